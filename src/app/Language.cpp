@@ -1,0 +1,50 @@
+#include "app/Language.h"
+
+namespace pz {
+
+const char* SectionForTextId(int id) {
+    struct Range {
+        int Below;
+        const char* Section;
+    };
+    static const Range ranges[] = {
+        {9000, "OTHER"},        {10000, "Msg"},     {11000, "Menu"},         {12000, "ToolBar"},
+        {13000, "Main"},        {14000, "Model"},   {15000, "ChannelInfo"},  {16000, "ChannelEdit"},
+        {17000, "Option"},      {18000, "Radio"},   {19000, "DTMF"},         {20000, "TestFre"},
+        {21000, "EMG"},         {22000, "Local"},   {23000, "Port"},         {24000, "Lang"},
+        {25000, "About"},       {26000, "CHEdit"},  {27000, "CHBatch"},
+    };
+    for (const auto& r : ranges)
+        if (id < r.Below) return r.Section;
+    return "Others";
+}
+
+const char* LanguageFileFor(int languageId) {
+    if (languageId == kLanguageEnglish) return "english.ini";
+    if (languageId == kLanguageChinese) return "chinese.ini";
+    return nullptr;
+}
+
+void LanguageTexts::UseFile(const std::filesystem::path& path) {
+    if (path == path_ && loaded_) return;
+    path_ = path;
+    loaded_ = false;
+}
+
+std::string LanguageTexts::GetLangText(int id) const {
+    if (!loaded_) {
+        ini_ = IniFile::Load(path_);
+        loaded_ = true;
+    }
+    std::string text = ini_.Get(SectionForTextId(id), std::to_string(id), "");
+    // The lookup buffer holds 254 characters; never cut inside a UTF-8 sequence.
+    if (text.size() > 254) {
+        std::size_t cut = 254;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.resize(cut);
+    }
+    std::size_t lead = text.find_first_not_of(' ');
+    return lead == std::string::npos ? std::string() : text.substr(lead);
+}
+
+} // namespace pz

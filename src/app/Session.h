@@ -1,0 +1,126 @@
+// The one state object of the program: settings, language, version table,
+// the document, the editing preferences and the hooks through which the core
+// asks open windows to redraw. Owned by the application and passed by
+// reference; there are no mutable globals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/Language.h"
+#include "app/Prompter.h"
+#include "app/VersionTable.h"
+#include "codec/ListBinding.h"
+#include "codeplug/Document.h"
+
+namespace pz {
+
+struct Paths {
+    std::filesystem::path AppDir;       // the directory of the executable
+    std::filesystem::path SettingsRoot; // its parent: files shared by all versions
+    std::string ExecutableName = "pzcps";
+
+    static Paths ForAppDir(const std::filesystem::path& appDir);
+    std::filesystem::path MySetupIni() const { return SettingsRoot / "language" / "mysetup.ini"; }
+    std::filesystem::path VersionIni() const { return SettingsRoot / "Version.ini"; }
+    std::filesystem::path LanguageDir() const { return AppDir / "language"; }
+    std::filesystem::path SettingIni() const { return AppDir / "Setting.ini"; }
+    std::filesystem::path BatchFunIni() const { return AppDir / "BatchFun.ini"; }
+    std::filesystem::path HabitIni() const { return AppDir / "Habit.ini"; }
+    std::filesystem::path InitDir() const { return AppDir / "Init"; }
+    std::filesystem::path ServiceMarker() const { return AppDir / "TestData.ini"; }
+};
+
+struct Settings {
+    bool IsFirstRun = false;
+    int16_t ComPort = 1;
+    int16_t Handshaking = 0;
+    int16_t StopBit = 1;
+    int16_t LanguageId = kLanguageEnglish;
+    std::string LanguageFile = "english.ini";
+    int AppliedLanguageId = kLanguageEnglish;
+    std::array<uint8_t, 4> FeatureFlags{0, 0, 1, 1};
+    std::array<uint8_t, 21> BatchFunFlags{};
+    bool ServiceMode = false;
+    std::string AppTitle; // text 12000 of the language chosen at start-up
+};
+
+struct Habits {
+    bool PasteNoPrompt = false;
+    bool PasteInserts = false;
+    bool DeleteNoPrompt = false;
+    bool DeleteShifts = false;
+    bool UseOffsetFre = false;
+};
+
+struct ChannelClipboard {
+    ChannelRecord Record;
+    bool ClipboardFull = false;
+};
+
+// The busy-lock drop-down of an open channel edit dialog and its hidden
+// master list; the core rebuilds and selects them, the dialog redraws.
+struct BusyLockBoxes {
+    ListBox* Shown = nullptr;
+    ListBox* Master = nullptr;
+    bool* WandToSave = nullptr;
+};
+
+// What the core needs from the channel windows. Every hook may be empty.
+struct ChannelViews {
+    bool GridOpen = false;
+    bool EditDialogOpen = false;
+    bool OptionsOpen = false;
+    int GridCurrentRow = 1;
+    bool GridSkipEnter = false;
+    bool GridSkipLeave = false;
+    std::function<void(int number)> ReShowGridRow;
+    std::function<void()> ReloadEditDialog;
+    std::function<void()> ReshowOptionsByCh;
+    std::function<BusyLockBoxes()> EditBusyLockBoxes;
+    std::function<void()> EditBusyLockChanged;
+};
+
+struct TransferState {
+    int TransferKind = 0; // 0 idle, 1 read, 2 write, 3 radio information
+    int Step = 0;
+    int Retries = 0;
+};
+
+class Session : public Alerts {
+  public:
+    explicit Session(Prompter& prompter) : prompter_(&prompter) {}
+
+    Paths paths;
+    Settings settings;
+    LanguageTexts lang;
+    VersionTable versions;
+    Document doc;
+    Habits habits;
+    ChannelClipboard clipboard;
+    ChannelViews views;
+    TransferState transfer;
+    bool InitKeepsChannels = false;
+    // Starts another installed program version; false when it cannot.
+    std::function<bool(const std::filesystem::path&)> StartProgram;
+
+    std::string GetLangText(int id) const { return lang.GetLangText(id); }
+    Answer Show(int textId, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, int titleId = 0);
+    Answer ShowText(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+
+    void Alert(int textId, Icon icon) override { Show(textId, Buttons::Ok, icon); }
+    void AlertLiteral(const std::string& text) override { ShowText(text); }
+
+    Band& band() { return doc.band; }
+    const Band& band() const { return doc.band; }
+    Prompter& prompter() { return *prompter_; }
+    void SetPrompter(Prompter& p) { prompter_ = &p; }
+
+  private:
+    Prompter* prompter_;
+};
+
+} // namespace pz

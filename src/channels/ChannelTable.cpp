@@ -1,0 +1,350 @@
+#include "channels/ChannelTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Session.h"
+#include "codec/Frequency.h"
+#include "codec/TextHelpers.h"
+
+namespace pz {
+
+namespace {
+
+struct ColumnInfo {
+    int Code;
+    const char* Field;
+    int Low, High; // accepted values for list-coded and on/off columns
+};
+
+const ColumnInfo kColumns[] = {
+    {kColRxFreq, "RxFreq", 0, -1},       {kColTx, "Tx", 0, -1},
+    {kColName, "Name", 0, -1},           {kColRxTone, "RxTone", 0, 282},
+    {kColTxTone, "TxTone", 0, 282},      {kColTxPower, "TxPower", 0, 2},
+    {kColScanSkip, "ScanSkip", 0, 1},    {kColOptSignal, "OptSignal", 0, 1},
+    {kColSpacing, "Spacing", 0, 2},      {kColPttId, "PttId", 0, 3},
+    {kColBusyLock, "BusyLock", 0, 3},    {kColRevTalkMode, "RevTalkMode", 0, 1},
+    {kColAutoDialMem, "AutoDialMem", 0, 16}, {kColScramble, "Scramble", 0, 1},
+    {kColTxInhibit, "TxInhibit", 0, 1},  {kColTalkaround, "Talkaround", 0, 1},
+    {kColReverse, "Reverse", 0, 1},      {kColWhisper, "Whisper", 0, 1},
+    {kColCompander, "Compander", 0, 1},  {kColIdCode, "IdCode", 0, -1},
+    {kColSignalLogic, "SignalLogic", 0, 1},
+};
+
+int16_t* IntegerMember(ChannelRecord& ch, int code) {
+    switch (code) {
+    case kColRxTone: return &ch.RxTone;
+    case kColTxTone: return &ch.TxTone;
+    case kColTxPower: return &ch.TxPower;
+    case kColScanSkip: return &ch.ScanSkip;
+    case kColOptSignal: return &ch.OptSignal;
+    case kColSpacing: return &ch.Spacing;
+    case kColPttId: return &ch.PttId;
+    case kColBusyLock: return &ch.BusyLock;
+    case kColRevTalkMode: return &ch.RevTalkMode;
+    case kColAutoDialMem: return &ch.AutoDialMem;
+    case kColScramble: return &ch.Scramble;
+    case kColTxInhibit: return &ch.TxInhibit;
+    case kColTalkaround: return &ch.Talkaround;
+    case kColReverse: return &ch.Reverse;
+    case kColWhisper: return &ch.Whisper;
+    case kColCompander: return &ch.Compander;
+    case kColSignalLogic: return &ch.SignalLogic;
+    default: return nullptr;
+    }
+}
+
+// Channel names are upper-case letters and digits.
+std::string CleanName(std::string_view value) {
+    std::string out;
+    for (char c : ToUpperAscii(value))
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out += c;
+    return out;
+}
+
+void RefreshViews(Session& s, int number) {
+    if (s.views.GridOpen && s.views.ReShowGridRow) s.views.ReShowGridRow(number);
+    if (s.views.EditDialogOpen && s.views.ReloadEditDialog) s.views.ReloadEditDialog();
+}
+
+} // namespace
+
+const char* ColumnFieldName(int code) {
+    for (const auto& c : kColumns)
+        if (c.Code == code) return c.Field;
+    return nullptr;
+}
+
+int ColumnCodeOfField(std::string_view fieldName) {
+    for (const auto& c : kColumns)
+        if (fieldName == c.Field) return c.Code;
+    return 0;
+}
+
+std::optional<ValueRange> ColumnValueRange(int code) {
+    for (const auto& c : kColumns)
+        if (c.Code == code && c.High >= c.Low) return ValueRange{c.Low, c.High};
+    return std::nullopt;
+}
+
+int FindChannelSlot(const CodePlugRecord& plug, int number) { return FindChannel(plug, number); }
+
+bool HasReceiveFrequency(const ChannelRecord& ch) {
+    std::string rx = FieldValue(ch.RxFreq);
+    return !rx.empty() && rx != "FFFFFFFF";
+}
+
+bool IsChannelUsable(const CodePlugRecord& plug, int number) {
+    int slot = FindChannel(plug, number);
+    if (slot < 0) return false;
+    const auto& ch = plug.Channels[slot];
+    return HasReceiveFrequency(ch) && ch.ScanSkip == 0;
+}
+
+int CheckChannelNumber(const CodePlugRecord& plug, int number) {
+    int slot = FindChannel(plug, number);
+    return slot >= 0 && HasReceiveFrequency(plug.Channels[slot]) ? number : -1;
+}
+
+int RequiredIdCodeLength(const CodePlugRecord& plug) {
+    return plug.Features.Dtmf.DtmfSignal != 0 ? 3 : 10;
+}
+
+bool AppendChannel(Session& s, int number, std::string_view rxText) {
+    auto& plug = s.doc.CodePlug;
+    int slot = UsedChannels(plug);
+    if (slot >= kMaxChannels) return false;
+    plug.ChannelCount = static_cast<int16_t>(slot + 1);
+    ChannelRecord& ch = plug.Channels[slot];
+    const int16_t reserved = ch.Reserved54; // a new channel keeps what the slot held here
+    ch = ChannelRecord{};
+    ch.Reserved54 = reserved;
+    ch.Number = static_cast<int16_t>(number);
+    ch.StateFlag = 0;
+    SetField(ch.RxFreq, TextToStoredFre(s.band(), rxText));
+    ch.TxOffsetDir = kOffsetNone;
+    SetField(ch.TxOffset, "0000000");
+    SetField(ch.Name, "");
+    ch.TxPower = 2;
+    SetField(ch.IdCode, std::string("000") + '\0');
+    ch.IdCodeMaxLen = static_cast<int16_t>(RequiredIdCodeLength(plug));
+    CheckChannelRefs(s);
+    return true;
+}
+
+void RemoveChannelSlot(CodePlugRecord& plug, int slot) {
+    int used = UsedChannels(plug);
+    if (slot < 0 || slot >= used) return;
+    for (int i = slot; i < used - 1; ++i) plug.Channels[i] = plug.Channels[i + 1];
+    plug.ChannelCount = static_cast<int16_t>(used - 1);
+}
+
+void DeleteChannelSlot(Session& s, int slot) {
+    RemoveChannelSlot(s.doc.CodePlug, slot);
+    CheckChannelRefs(s);
+}
+
+void DeleteChannelNumber(CodePlugRecord& plug, int number) {
+    int slot = FindChannel(plug, number);
+    if (slot >= 0) RemoveChannelSlot(plug, slot);
+}
+
+void SetChannelField(Session& s, ChannelRecord& ch, int code, std::string_view value) {
+    const Band& band = s.band();
+    const bool useOffset = s.habits.UseOffsetFre;
+    switch (code) {
+    case kColRxFreq: {
+        // Everything is worked out on a copy, so a damaged record that
+        // cannot be converted stays exactly as it was.
+        ChannelRecord c = ch;
+        std::string old = TxFreText(band, FieldValue(c.RxFreq), FieldValue(c.TxOffset),
+                                    c.TxOffsetDir, useOffset, &s);
+        SetField(c.RxFreq, TextToStoredFre(band, value));
+        SetField(c.TxOffset, TextToStoredOffset(band, FieldValue(c.RxFreq), old, useOffset,
+                                                FieldValue(c.TxOffset), c.TxOffsetDir, &s));
+        std::string tx = TxFreText(band, FieldValue(c.RxFreq), FieldValue(c.TxOffset),
+                                   c.TxOffsetDir, false, &s);
+        tx = FormatLimitedFre(band, tx, &s);
+        SetField(c.TxOffset, TextToStoredOffset(band, FieldValue(c.RxFreq), tx, false,
+                                                FieldValue(c.TxOffset), c.TxOffsetDir, &s));
+        SnapChannelFre(band, c, &s);
+        ch = c;
+        return;
+    }
+    case kColTx:
+        SetField(ch.TxOffset, TextToStoredOffset(band, FieldValue(ch.RxFreq), value, useOffset,
+                                                 FieldValue(ch.TxOffset), ch.TxOffsetDir, &s));
+        SnapChannelFre(band, ch, &s);
+        return;
+    case kColName:
+        if (ch.Number <= 128) SetField(ch.Name, CleanName(value).substr(0, 5));
+        return;
+    case kColIdCode:
+        SetField(ch.IdCode, TrimField(value));
+        return;
+    default: break;
+    }
+    int16_t* member = IntegerMember(ch, code);
+    if (!member) return;
+    auto v = ParseInt16(value);
+    if (!v) return; // not a number: nothing is stored
+    switch (code) {
+    case kColRxTone: {
+        int16_t old = ch.RxTone;
+        ch.RxTone = *v;
+        if (*v == 0 && ch.BusyLock == 2) ch.BusyLock = 1;
+        if (old == 0 && ch.TxTone == 0) ch.TxTone = *v;
+        return;
+    }
+    case kColTxTone: {
+        int16_t old = ch.TxTone;
+        ch.TxTone = *v;
+        if (old == 0 && ch.RxTone == 0) ch.RxTone = *v;
+        return;
+    }
+    case kColScanSkip:
+        if (ch.Number <= 128) {
+            ch.ScanSkip = *v;
+            CheckChannelRefs(s);
+        }
+        return;
+    case kColOptSignal:
+        ch.OptSignal = *v;
+        if (ch.RxTone == 0 && ch.BusyLock > 1) ch.BusyLock = 1;
+        return;
+    default: *member = *v;
+    }
+}
+
+void SetChannelCell(Session& s, int number, int code, std::string_view valueIn) {
+    std::string value(valueIn);
+    const Band& band = s.band();
+    if (!value.empty() && (code == kColRxFreq || code == kColTx) &&
+        !(code == kColTx && s.habits.UseOffsetFre))
+        value = FormatLimitedFre(band, value, &s);
+    auto& plug = s.doc.CodePlug;
+    int slot = FindChannelSlot(plug, number);
+    if (slot >= 0) {
+        if (code == kColRxFreq && value.empty()) {
+            if (plug.ChannelCount > 2 && number != kVfoNumber) DeleteChannelSlot(s, slot);
+        } else {
+            if (code == kColTx && s.habits.UseOffsetFre && IsNumeric(value)) {
+                std::string t = TrimBlanks(value);
+                auto rx = ParseNumber(StoredFreToText(band, FieldValue(plug.Channels[slot].RxFreq), &s));
+                if ((t[0] == '-' || t[0] == '+') && rx) {
+                    double tx = *ParseNumber(
+                        FormatLimitedFre(band, FormatMHz(*ParseNumber(t) + *rx), &s));
+                    value = std::string(1, t[0]) + PlainNumberText(std::fabs(tx - *rx));
+                }
+            }
+            SetChannelField(s, plug.Channels[slot], code, value);
+        }
+    } else if (code == kColRxFreq && !value.empty()) {
+        if (AppendChannel(s, number, value)) {
+            int added = UsedChannels(plug) - 1;
+            SnapChannelFre(band, plug.Channels[added], &s);
+        }
+    }
+    RefreshViews(s, number);
+}
+
+void CheckChannelRefs(Session& s) {
+    if (s.views.OptionsOpen && s.views.ReshowOptionsByCh) {
+        s.views.ReshowOptionsByCh();
+        return;
+    }
+    auto& plug = s.doc.CodePlug;
+    auto& opt = plug.Features.OptFeatures;
+    if (opt.PriorityCh > 0 && !IsChannelUsable(plug, opt.PriorityCh)) opt.PriorityCh = 0;
+    int n = CheckChannelNumber(plug, opt.CurUhfCh);
+    if (n < 0) opt.RadioWorkMode = 0;
+    else opt.CurUhfCh = static_cast<int16_t>(n);
+    const bool current = opt.CurFmCh >= 1 && opt.CurFmCh <= kFmPresetCount &&
+                         plug.FmPresets[opt.CurFmCh - 1].EmptyFlag == 0;
+    if (!current) {
+        int first = 0;
+        for (int i = 0; i < kFmPresetCount && !first; ++i)
+            if (plug.FmPresets[i].EmptyFlag == 0) first = i + 1;
+        if (first) opt.CurFmCh = static_cast<int16_t>(first);
+        else opt.FmWorkMode = 0;
+    }
+}
+
+void SyncBusyLock(Session& s, int number) {
+    auto& plug = s.doc.CodePlug;
+    int slot = FindChannel(plug, number);
+    if (slot < 0) return;
+    ChannelRecord& ch = plug.Channels[slot];
+    const int tone = ch.Reverse != 0 ? ch.TxTone : ch.RxTone;
+    BusyLockBoxes boxes;
+    if (s.views.EditDialogOpen && s.views.EditBusyLockBoxes) boxes = s.views.EditBusyLockBoxes();
+    const bool dialog = boxes.Shown && boxes.Master && boxes.Master->Count() >= 3;
+    if (dialog) {
+        boxes.Shown->Items.assign(boxes.Master->Items.begin(), boxes.Master->Items.begin() + 2);
+        if (tone != 0) boxes.Shown->Items.push_back(boxes.Master->Items[2]);
+        boxes.Shown->Index = -1;
+    }
+    if (tone == 0 && ch.BusyLock == 2) ch.BusyLock = 1;
+    if (dialog) {
+        if (boxes.WandToSave) *boxes.WandToSave = false;
+        ShowListText(*boxes.Shown, ListTextOf(*boxes.Master, ch.BusyLock));
+        boxes.Master->SetText(boxes.Shown->Text());
+        ListValueOf(*boxes.Master, ch.BusyLock);
+        if (s.views.EditBusyLockChanged) s.views.EditBusyLockChanged();
+    }
+}
+
+void ApplyIdCodeLength(Session& s) {
+    auto& plug = s.doc.CodePlug;
+    const int required = RequiredIdCodeLength(plug);
+    bool changed = false;
+    for (int i = 0; i < UsedChannels(plug); ++i) {
+        ChannelRecord& ch = plug.Channels[i];
+        if (ch.IdCodeMaxLen == required) continue;
+        ch.IdCodeMaxLen = static_cast<int16_t>(required);
+        SetField(ch.IdCode, "000");
+        changed = true;
+    }
+    if (changed && s.views.EditDialogOpen && s.views.ReloadEditDialog) s.views.ReloadEditDialog();
+}
+
+std::vector<std::string> AutoDialMemPicker(const Session& s) {
+    std::vector<std::string> out{s.GetLangText(14013)};
+    const auto& codes = s.doc.CodePlug.Features.Dtmf.Codes;
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        if (codes[i].Length > 0) out.push_back(std::to_string(i + 1));
+    return out;
+}
+
+std::vector<std::string> FmPresetPicker(const CodePlugRecord& plug) {
+    std::vector<std::string> out;
+    for (int i = 0; i < kFmPresetCount; ++i)
+        if (plug.FmPresets[i].EmptyFlag == 0) out.push_back(std::to_string(i + 1));
+    return out;
+}
+
+namespace {
+std::vector<int> MemoryChannelNumbers(const CodePlugRecord& plug, bool usableOnly) {
+    std::vector<int> numbers;
+    for (int i = 0; i < UsedChannels(plug); ++i) {
+        const auto& ch = plug.Channels[i];
+        if (ch.Number <= 128 && (!usableOnly || ch.ScanSkip == 0)) numbers.push_back(ch.Number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+} // namespace
+
+std::vector<std::string> UsableChannelPicker(const Session& s) {
+    std::vector<std::string> out{s.GetLangText(14013)};
+    for (int n : MemoryChannelNumbers(s.doc.CodePlug, true)) out.push_back(std::to_string(n));
+    return out;
+}
+
+std::vector<std::string> AllChannelPicker(const CodePlugRecord& plug) {
+    std::vector<std::string> out;
+    for (int n : MemoryChannelNumbers(plug, false)) out.push_back(std::to_string(n));
+    return out;
+}
+
+} // namespace pz

@@ -1,0 +1,191 @@
+#include "cli/Commands.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "channels/ChannelTable.h"
+#include "cli/CliPrompter.h"
+#include "cli/ShowDocument.h"
+#include "codec/Tone.h"
+#include "codeplug/Catalogue.h"
+#include "codeplug/DatFile.h"
+#include "codeplug/Defaults.h"
+
+namespace pz {
+
+namespace {
+
+const char* const kUsage =
+    "usage: pzcps-cli new --model MODEL [--band \"BAND TEXT\"] -o FILE\n"
+    "       pzcps-cli show [--json] FILE\n"
+    "       pzcps-cli set [--offset] FILE CHANNEL FIELD VALUE\n";
+
+struct CliError {
+    std::string Text;
+    int Code = 1;
+};
+
+// Messages the core shows go to stderr through this prompter as they come.
+class StreamPrompter : public Prompter {
+  public:
+    explicit StreamPrompter(std::ostream& err) : err_(err) {}
+    Answer Ask(const Message& m) override {
+        std::string text = OneLine(m.Text);
+        if (text.empty()) text = "message " + std::to_string(m.TextId);
+        err_ << "pzcps-cli: " << text << "\n";
+        return DismissAnswer(m.buttons);
+    }
+
+  private:
+    std::ostream& err_;
+};
+
+void StartSession(Session& s, const std::filesystem::path& appDir) {
+    s.paths = Paths::ForAppDir(appDir);
+    RunStartup(s, /*persist=*/false);
+}
+
+void OpenDocument(Session& s, const std::string& file) {
+    s.doc.DocPath = file;
+    if (LoadDocumentFile(s) != LoadOutcome::Loaded) throw CliError{file + ": not opened"};
+}
+
+int CmdNew(Session& s, const std::vector<std::string>& args, std::ostream&) {
+    std::string model, band, output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
+            return args[++i];
+        };
+        if (a == "--model") model = next();
+        else if (a == "--band") band = next();
+        else if (a == "-o" || a == "--output") output = next();
+        else throw CliError{"unknown option " + a, 2};
+    }
+    if (model.empty() || output.empty()) throw CliError{"new needs --model and -o", 2};
+    const auto& names = ModelNames();
+    if (std::find(names.begin(), names.end(), model) == names.end()) {
+        std::string known;
+        for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+        throw CliError{"unknown model \"" + model + "\" (models: " + known + ")"};
+    }
+    auto bands = BandListFor(model);
+    if (band.empty()) band = bands.front();
+    if (std::find(bands.begin(), bands.end(), band) == bands.end())
+        throw CliError{"model " + model + " has no band \"" + band + "\""};
+    s.band().PlatformName = PlatformOfModel(model);
+    s.band().BandText = band;
+    LoadBandLimits(s.band());
+    NewDocument(s);
+    s.doc.DocPath = output;
+    if (!SaveDocumentFile(s)) throw CliError{output + ": not saved"};
+    return 0;
+}
+
+int CmdShow(Session& s, const std::vector<std::string>& args, std::ostream& out) {
+    bool json = false;
+    std::string file;
+    for (const auto& a : args) {
+        if (a == "--json") json = true;
+        else if (!a.empty() && a[0] == '-') throw CliError{"unknown option " + a, 2};
+        else if (file.empty()) file = a;
+        else throw CliError{"show takes one file", 2};
+    }
+    if (file.empty()) throw CliError{"show needs a file", 2};
+    OpenDocument(s, file);
+    out << (json ? DocumentJson(s) : DocumentText(s));
+    return 0;
+}
+
+int ParseChannel(const std::string& text) {
+    if (EqualsNoCase(text, "VFO")) return kVfoNumber;
+    auto n = ParseInt16(text);
+    if (!n || text.find('.') != std::string::npos || *n < 1 || *n > kVfoNumber)
+        throw CliError{"channel \"" + text + "\" is out of range (1..128 or VFO)"};
+    return *n;
+}
+
+// The value as the column code takes it, or an error for a value that no
+// editor of the program could produce.
+std::string CheckedValue(const Session& s, int number, int code, const std::string& value) {
+    const auto& plug = s.doc.CodePlug;
+    int slot = FindChannel(plug, number);
+    if (slot < 0 && code != kColRxFreq)
+        throw CliError{"channel " + std::to_string(number) + " is empty: set its RxFreq first"};
+    if (number == kVfoNumber && (code == kColName || code == kColScanSkip))
+        throw CliError{std::string("the VFO has no ") + ColumnFieldName(code)};
+    if (code == kColRxTone || code == kColTxTone) {
+        int index = ToneIndexFromText(value, s.GetLangText(14013));
+        if (index < 0) throw CliError{"\"" + value + "\" is not a tone (67.0, 023N, 023I, OFF or 0..282)"};
+        return std::to_string(index);
+    }
+    if (code == kColIdCode) {
+        int max = plug.Channels[slot].IdCodeMaxLen;
+        bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || static_cast<int>(value.size()) > max)
+            throw CliError{"an ID code is 1 to " + std::to_string(max) + " digits"};
+        return value;
+    }
+    if (auto range = ColumnValueRange(code)) {
+        auto v = ParseInt16(value);
+        if (!v || value.find('.') != std::string::npos || *v < range->Low || *v > range->High)
+            throw CliError{std::string(ColumnFieldName(code)) + " takes " + std::to_string(range->Low) +
+                           ".." + std::to_string(range->High)};
+    }
+    return value;
+}
+
+int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
+    std::vector<std::string> pos;
+    bool offset = false;
+    for (const auto& a : args) {
+        if (a == "--offset") offset = true;
+        else pos.push_back(a);
+    }
+    if (pos.size() != 4) throw CliError{"set needs FILE CHANNEL FIELD VALUE", 2};
+    const int code = ColumnCodeOfField(pos[2]);
+    if (code == 0) throw CliError{"unknown field \"" + pos[2] + "\""};
+    const int number = ParseChannel(pos[1]);
+    OpenDocument(s, pos[0]);
+    s.habits.UseOffsetFre = offset;
+    std::string value = CheckedValue(s, number, code, pos[3]);
+    try {
+        SetChannelCell(s, number, code, value);
+    } catch (const FrequencyError&) {
+        throw CliError{"channel " + std::to_string(number) + " holds a damaged frequency"};
+    }
+    if (!SaveDocumentFile(s)) throw CliError{pos[0] + ": not saved"};
+    return 0;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir,
+           std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? err : out) << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    StreamPrompter prompter(err);
+    Session s(prompter);
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    try {
+        StartSession(s, appDir);
+        if (args[0] == "new") return CmdNew(s, rest, out);
+        if (args[0] == "show") return CmdShow(s, rest, out);
+        if (args[0] == "set") return CmdSet(s, rest, out);
+        throw CliError{"unknown command \"" + args[0] + "\"", 2};
+    } catch (const CliError& e) {
+        err << "pzcps-cli: " << e.Text << "\n";
+        if (e.Code == 2) err << kUsage;
+        return e.Code;
+    } catch (const std::exception& e) {
+        err << "pzcps-cli: unexpected error: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace pz

@@ -1,0 +1,117 @@
+#include "codec/TextHelpers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pz {
+
+std::string TrimField(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    std::string_view v = text.substr(0, end);
+    std::size_t nul = v.find('\0');
+    if (nul != std::string_view::npos) v = v.substr(0, nul);
+    return std::string(v);
+}
+
+std::string DtmfToText(std::string_view radioForm) {
+    std::string out(radioForm);
+    for (char& c : out) {
+        if (c == 'E') c = '*';
+        else if (c == 'F') c = '#';
+    }
+    return out;
+}
+
+std::string TextToDtmf(std::string_view userForm) {
+    std::string out(userForm);
+    for (char& c : out) {
+        if (c == '*') c = 'E';
+        else if (c == '#') c = 'F';
+    }
+    return out;
+}
+
+std::string FileNameOf(std::string_view path) {
+    std::size_t pos = path.find_last_of("\\/");
+    return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+} // namespace
+
+bool IsNumeric(std::string_view text) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && IsBlank(text[i])) ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    int digits = 0, points = 0;
+    while (i < n) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.' && points == 0) ++points;
+        else break;
+        ++i;
+    }
+    while (i < n && IsBlank(text[i])) ++i;
+    return i == n && digits > 0;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    if (!IsNumeric(text)) return std::nullopt;
+    std::string t = TrimBlanks(text);
+    // strtod honours the C locale, which we never change, so "." is the point.
+    return std::strtod(t.c_str(), nullptr);
+}
+
+std::optional<int16_t> ParseInt16(std::string_view text) {
+    auto v = ParseNumber(text);
+    if (!v) return std::nullopt;
+    double r = std::nearbyint(*v);
+    if (r < -32768.0 || r > 32767.0) return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+std::string FormatMHz(double value) {
+    if (!std::isfinite(value)) value = 0.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.5f", value);
+    std::string s(buf);
+    if (s == "-0.00000") s = "0.00000";
+    return s;
+}
+
+std::string PlainNumberText(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10f", value);
+    std::string s(buf);
+    // Round away representation noise beyond ten decimals, then drop zeros.
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string TrimBlanks(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && (IsBlank(text[b]) || text[b] == '\r' || text[b] == '\n')) ++b;
+    while (e > b && (IsBlank(text[e - 1]) || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::string ToUpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ToUpperAscii(a) == ToUpperAscii(b);
+}
+
+} // namespace pz

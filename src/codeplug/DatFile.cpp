@@ -1,0 +1,230 @@
+#include "codeplug/DatFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "app/Session.h"
+#include "codeplug/Catalogue.h"
+#include "codeplug/Snapshot.h"
+
+namespace pz {
+
+bool IsValidTag(std::string_view tagValue) {
+    if (tagValue.size() != 4 || tagValue[0] != 'V') return false;
+    for (std::size_t i = 1; i < 4; ++i)
+        if (tagValue[i] < '0' || tagValue[i] > '9') return false;
+    return true;
+}
+
+FileBytes ReadDatFile(const std::filesystem::path& path) {
+    FileBytes result;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        result.Status = ec ? FileReadStatus::Unreadable : FileReadStatus::Missing;
+        return result;
+    }
+    if (std::filesystem::is_directory(path, ec)) return result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return result;
+    in.read(reinterpret_cast<char*>(result.Bytes.data()), kDatFileSize);
+    if (in.bad()) return result;
+    result.Status =
+        static_cast<std::size_t>(in.gcount()) == kDatFileSize ? FileReadStatus::Ok : FileReadStatus::TooShort;
+    return result;
+}
+
+std::optional<std::string> RecordProblem(const CodePlugRecord& plug) {
+    if (plug.ChannelCount < 0 || plug.ChannelCount > kMaxChannels)
+        return "channel count " + std::to_string(plug.ChannelCount) + " is outside 0..129";
+    std::set<int> seen;
+    for (int i = 0; i < plug.ChannelCount; ++i) {
+        int n = plug.Channels[i].Number;
+        if (n < 1 || n > kVfoNumber) return "channel number " + std::to_string(n) + " is outside 1..129";
+        if (!seen.insert(n).second) return "channel number " + std::to_string(n) + " is used twice";
+    }
+    if (!BandCodeKnown(plug.ModelInfo.BandCode))
+        return "band code " + std::to_string(plug.ModelInfo.BandCode) + " names no band";
+    return std::nullopt;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    std::random_device rd;
+    std::filesystem::path tmp =
+        dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool SwitchProgramVersion(Session& s, std::string_view otherTag) {
+    std::string v = s.versions.ProgramVersionFor(otherTag);
+    if (v.empty()) {
+        s.Show(kMsgNoProgramVersion);
+        return false;
+    }
+    std::filesystem::path exe = s.paths.SettingsRoot / v / s.paths.ExecutableName;
+    return s.StartProgram && s.StartProgram(exe);
+}
+
+LoadOutcome LoadDocumentFile(Session& s) {
+    FileBytes file = ReadDatFile(s.doc.DocPath);
+    if (file.Status == FileReadStatus::Unreadable) {
+        s.Show(kMsgFileError);
+        return LoadOutcome::Rejected;
+    }
+    std::string tag(reinterpret_cast<const char*>(file.Bytes.data()), 4);
+    tag = TrimField(tag);
+    if (file.Status != FileReadStatus::Ok || !IsValidTag(tag)) {
+        s.Show(kMsgBadFile);
+        return LoadOutcome::Rejected;
+    }
+    if (!s.versions.VersionAccepted(kProgramFormat, tag)) {
+        std::string question = VersionQuestionText(s.lang, kProgramFormat, tag, 1);
+        if (s.ShowText(question, Buttons::YesNo) == Answer::Yes) {
+            if (SwitchProgramVersion(s, tag)) return LoadOutcome::SwitchedVersion;
+            if (!s.versions.ProgramVersionFor(tag).empty()) s.Show(kMsgFileError);
+        }
+        return LoadOutcome::Rejected;
+    }
+    // The record is checked before anything is taken over, so a rejected
+    // file leaves both the document and its snapshot as they were.
+    CodePlugRecord record = DecodeCodePlug(file.Bytes);
+    if (RecordProblem(record)) {
+        s.Show(kMsgFileError);
+        return LoadOutcome::Rejected;
+    }
+    SetField(record.FileTag, kProgramFormat);
+    s.doc.SavedCodePlug = record;
+    if (s.settings.ServiceMode)
+        LoadTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
+    TakeFromSaved(s);
+    s.doc.DocUntitled = false;
+    return LoadOutcome::Loaded;
+}
+
+bool SaveDocumentFile(Session& s) {
+    CommitToSaved(s);
+    DatImage bytes = EncodeCodePlug(s.doc.SavedCodePlug);
+    if (!WriteFileAtomically(s.doc.DocPath, bytes.data(), bytes.size())) {
+        s.Show(kMsgFileError);
+        return false;
+    }
+    if (s.settings.ServiceMode)
+        SaveTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
+    s.doc.DocUntitled = false;
+    return true;
+}
+
+namespace {
+
+bool SameChannel(const ChannelRecord& a, const ChannelRecord& b) {
+    return a.RxFreq == b.RxFreq && a.TxOffset == b.TxOffset && a.TxOffsetDir == b.TxOffsetDir &&
+           FieldValue(a.Name) == FieldValue(b.Name) && FieldValue(a.IdCode) == FieldValue(b.IdCode) &&
+           a.Number == b.Number && a.RxTone == b.RxTone && a.TxTone == b.TxTone &&
+           a.RxStepKind == b.RxStepKind && a.TxStepKind == b.TxStepKind &&
+           a.Scramble == b.Scramble && a.BusyLock == b.BusyLock && a.RevTalkMode == b.RevTalkMode &&
+           a.TxInhibit == b.TxInhibit && a.Talkaround == b.Talkaround && a.PttId == b.PttId &&
+           a.Whisper == b.Whisper && a.Spacing == b.Spacing && a.OptSignal == b.OptSignal &&
+           a.Compander == b.Compander && a.Reverse == b.Reverse && a.TxPower == b.TxPower &&
+           a.AutoDialMem == b.AutoDialMem && a.ScanSkip == b.ScanSkip &&
+           a.SignalLogic == b.SignalLogic;
+}
+
+bool SameCode(const DtmfCode& a, const DtmfCode& b) {
+    return a.Length == b.Length && FieldValue(a.Digits) == FieldValue(b.Digits);
+}
+
+} // namespace
+
+bool HasUnsavedChanges(const Session& s) {
+    const CodePlugRecord& doc = s.doc.CodePlug;
+    const CodePlugRecord& saved = s.doc.SavedCodePlug;
+    if (doc.ChannelCount != saved.ChannelCount) return true;
+    const int used = UsedChannels(saved);
+    for (int i = 0; i < used; ++i) {
+        const ChannelRecord& sc = saved.Channels[i];
+        int slot = i < UsedChannels(doc) && doc.Channels[i].Number == sc.Number
+                       ? i
+                       : FindChannel(doc, sc.Number);
+        if (slot < 0 || !SameChannel(doc.Channels[slot], sc)) return true;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (FieldValue(doc.Features.EmbMsg.Line[i]) != FieldValue(saved.Features.EmbMsg.Line[i]))
+            return true;
+    if (doc.ModelInfo.Platform != saved.ModelInfo.Platform ||
+        doc.ModelInfo.BandCode != saved.ModelInfo.BandCode)
+        return true;
+    for (int i = 0; i < kFmPresetCount; ++i)
+        if (doc.FmPresets[i].EmptyFlag != saved.FmPresets[i].EmptyFlag ||
+            FieldValue(doc.FmPresets[i].Freq) != FieldValue(saved.FmPresets[i].Freq))
+            return true;
+    const auto& o1 = doc.Features.OptFeatures;
+    const auto& o2 = saved.Features.OptFeatures;
+    for (const auto& f : OptFeatureFields())
+        if (o1.*(f.Member) != o2.*(f.Member)) return true;
+    if (FieldValue(o1.PowerOnText) != FieldValue(o2.PowerOnText) ||
+        o1.ChDispOption != o2.ChDispOption || o1.AlarmKey != o2.AlarmKey)
+        return true;
+    for (int i = 0; i < kTestFreqCount; ++i)
+        if (FieldValue(doc.TestFreqs[i].Freq1) != FieldValue(saved.TestFreqs[i].Freq1) ||
+            FieldValue(doc.TestFreqs[i].Freq2) != FieldValue(saved.TestFreqs[i].Freq2))
+            return true;
+    const auto& d1 = doc.Features.Dtmf;
+    const auto& d2 = saved.Features.Dtmf;
+    for (const auto& f : DtmfFields())
+        if (d1.*(f.Member) != d2.*(f.Member)) return true;
+    for (int i = 0; i < kDtmfSpecialCount; ++i)
+        if (!SameCode(d1.Special[i], d2.Special[i])) return true;
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        if (!SameCode(d1.Codes[i], d2.Codes[i])) return true;
+    if (s.settings.ServiceMode && s.doc.RadioTestData != s.doc.SavedTestData) return true;
+    return false;
+}
+
+std::filesystem::path CompanionTestDataPath(const std::filesystem::path& datPath) {
+    std::string p = datPath.string();
+    if (p.size() <= 3) return {};
+    return p.substr(0, p.size() - 4) + ".ted";
+}
+
+void LoadTestDataFile(const std::filesystem::path& path, std::array<uint8_t, 16>& block) {
+    if (path.empty()) return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::array<uint8_t, 16> data{};
+    in.read(reinterpret_cast<char*>(data.data()), 16);
+    if (in.gcount() == 16) block = data;
+}
+
+bool SaveTestDataFile(const std::filesystem::path& path, const std::array<uint8_t, 16>& block) {
+    if (path.empty()) return false;
+    return WriteFileAtomically(path, block.data(), block.size());
+}
+
+} // namespace pz

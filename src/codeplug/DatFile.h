@@ -1,0 +1,61 @@
+// Code-plug files (.dat): reading with the tag, version and consistency
+// tests, saving without ever destroying the previous file, and the
+// comparison that tells whether the document has unsaved changes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "codeplug/DatLayout.h"
+
+namespace pz {
+
+class Session;
+
+inline constexpr int kMsgFileFilter = 9001;
+inline constexpr int kMsgFileError = 9002;
+inline constexpr int kMsgAskSave = 9006;
+inline constexpr int kMsgConfirmSave = 9007;
+inline constexpr int kMsgNoProgramVersion = 9063;
+inline constexpr int kMsgBadFile = 9065;
+
+// A valid tag reads as exactly four characters, "V" and three digits.
+bool IsValidTag(std::string_view tagValue);
+
+enum class FileReadStatus { Ok, Missing, TooShort, Unreadable };
+struct FileBytes {
+    FileReadStatus Status = FileReadStatus::Unreadable;
+    DatImage Bytes{};
+};
+// Reads the first record of a code-plug file. Never creates a file.
+FileBytes ReadDatFile(const std::filesystem::path& path);
+
+// Why a decoded record cannot become the document, or nullopt when it can:
+// a channel count outside 0..129, a channel number outside 1..129 or used
+// twice, a band code without a band.
+std::optional<std::string> RecordProblem(const CodePlugRecord& plug);
+
+// Writes the bytes to a temporary file beside the target and renames it over
+// the target, so an interrupted save leaves the old file whole.
+bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data, std::size_t size);
+
+enum class LoadOutcome { Loaded, Rejected, SwitchedVersion };
+// Tests the file at DocPath and takes it over as the document.
+LoadOutcome LoadDocumentFile(Session& s);
+// Commits the document and writes it to DocPath; false (after message 9002)
+// when the file cannot be written.
+bool SaveDocumentFile(Session& s);
+bool HasUnsavedChanges(const Session& s);
+
+// Starts the installed program version that accepts the tag. Returns false
+// when there is none (after message 9063) or it cannot be started.
+bool SwitchProgramVersion(Session& s, std::string_view otherTag);
+
+// The service-mode test data that travels beside a code-plug file.
+std::filesystem::path CompanionTestDataPath(const std::filesystem::path& datPath);
+void LoadTestDataFile(const std::filesystem::path& path, std::array<uint8_t, 16>& block);
+bool SaveTestDataFile(const std::filesystem::path& path, const std::array<uint8_t, 16>& block);
+
+} // namespace pz

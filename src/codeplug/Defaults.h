@@ -1,0 +1,20 @@
+// A new document: the fixed defaults for the current model and band, then
+// the installation's template for that model and band where there is one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pz {
+
+class Session;
+
+void NewDocument(Session& s);
+
+// The channels a new document starts with: the VFO and channel 1.
+void BuildDefaultChannels(Session& s);
+std::filesystem::path TemplatePathFor(const Session& s);
+// The fallback template of the current model, or an empty path.
+std::filesystem::path FallbackTemplatePathFor(const Session& s);
+
+} // namespace pz
