@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/IniFile.h"
+#include "app/Startup.h"
+#include "codeplug/DatFile.h"
+#include "service/ServiceMode.h"
+
+using namespace pz;
+
+namespace {
+
+struct StartupTest : ::testing::Test {
+    pz::test::TempInstall install;
+    pz::test::ScriptedPrompter prompter;
+    Session s{prompter};
+    std::filesystem::path setup = install.Root() / "language" / "mysetup.ini";
+    void SetUp() override { s.paths = Paths::ForAppDir(install.AppDir()); }
+    void WriteSetup(const std::string& text) { install.WriteText(setup, text); }
+    std::string SetupKey(const char* key) { return ReadProfileString(setup, "language", key); }
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstRunStartsInEnglishAndRecordsIt) {
+    WriteSetup("[language]\nIsFirstRun=1\ncomPort=3\nHandshaking=0\nStopBit=2\nCurrentLanguage=2\n");
+    RunStartup(s);
+    EXPECT_EQ(s.settings.LanguageId, 1);
+    EXPECT_EQ(s.settings.ComPort, 3);
+    EXPECT_EQ(s.settings.StopBit, 2);
+    EXPECT_EQ(SetupKey("IsFirstRun"), "0");
+    EXPECT_EQ(SetupKey("CurrentLanguage"), "1");
+    EXPECT_EQ(s.settings.AppTitle, s.GetLangText(12000));
+    EXPECT_FALSE(s.settings.AppTitle.empty());
+    EXPECT_EQ(s.band().BandText, "245 - 245.9875 MHz");
+    EXPECT_EQ(s.doc.CodePlug.ChannelCount, 2);
+    EXPECT_FALSE(HasUnsavedChanges(s));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(StartupTest, LaterRunsUseTheStoredLanguage) {
+    WriteSetup("[language]\nIsFirstRun=0\ncomPort=1\nHandshaking=0\nStopBit=1\nCurrentLanguage=2\n");
+    RunStartup(s);
+    EXPECT_EQ(s.settings.LanguageFile, "chinese.ini");
+    EXPECT_EQ(s.GetLangText(9017), "确定");
+
+    WriteSetup("[language]\nIsFirstRun=0\ncomPort=1\nCurrentLanguage=3\n");
+    Session other(prompter);
+    other.paths = s.paths;
+    RunStartup(other);
+    EXPECT_EQ(other.settings.LanguageId, 3);
+    EXPECT_EQ(other.settings.LanguageFile, "english.ini");
+    EXPECT_EQ(SetupKey("CurrentLanguage"), "3");
+}
+
+TEST_F(StartupTest, MissingOrBrokenSetupGivesDefaults) {
+    std::filesystem::remove(setup);
+    RunStartup(s);
+    EXPECT_EQ(s.settings.ComPort, 1);
+    EXPECT_EQ(s.settings.LanguageId, 1);
+    WriteSetup("[language]\nIsFirstRun=maybe\ncomPort=COM3\nStopBit=\n");
+    RunStartup(s);
+    EXPECT_EQ(s.settings.ComPort, 1);
+    EXPECT_EQ(s.settings.StopBit, 1);
+}
+
+TEST_F(StartupTest, FeatureFlagsAndBatchFlags) {
+    install.WriteBytes(s.paths.SettingIni(), {1, 1, 0, 0});
+    RunStartup(s);
+    EXPECT_EQ(s.settings.FeatureFlags, (std::array<uint8_t, 4>{1, 1, 1, 1}));
+    RunExitSteps(s);
+    EXPECT_EQ(install.ReadBytes(s.paths.SettingIni()), (std::vector<uint8_t>{1, 1, 1, 1}));
+
+    std::filesystem::remove(s.paths.SettingIni());
+    RunStartup(s);
+    EXPECT_TRUE(std::filesystem::exists(s.paths.SettingIni()));
+    EXPECT_TRUE(std::filesystem::exists(s.paths.BatchFunIni()));
+    EXPECT_EQ(s.settings.FeatureFlags, (std::array<uint8_t, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(s.settings.BatchFunFlags, (std::array<uint8_t, 21>{}));
+    RunExitSteps(s);
+    EXPECT_EQ(install.ReadBytes(s.paths.SettingIni()).size(), 4u);
+
+    // A settings file that cannot be read: all batch flags on.
+    std::filesystem::remove(s.paths.BatchFunIni());
+    std::filesystem::create_directory(s.paths.BatchFunIni());
+    RunStartup(s);
+    EXPECT_EQ(s.settings.FeatureFlags, (std::array<uint8_t, 4>{0, 0, 1, 1}));
+    for (uint8_t flag : s.settings.BatchFunFlags) EXPECT_EQ(flag, 1);
+}
+
+TEST_F(StartupTest, ServiceModeNeedsTheExactMarker) {
+    install.WriteText(s.paths.ServiceMarker(), std::string(kServiceMarkerText) + "   ");
+    s.doc.RadioTestData[3] = 9;
+    DetectServiceMode(s);
+    EXPECT_TRUE(s.settings.ServiceMode);
+    EXPECT_EQ(s.doc.RadioTestData[3], 0);
+    install.WriteText(s.paths.ServiceMarker(), "pzcps service mode");
+    DetectServiceMode(s);
+    EXPECT_FALSE(s.settings.ServiceMode);
+}
+
+TEST_F(StartupTest, ChoosingALanguage) {
+    RunStartup(s);
+    ChooseLanguage(s, 2);
+    EXPECT_EQ(s.settings.LanguageId, 2);
+    EXPECT_EQ(s.settings.AppliedLanguageId, 1);
+    EXPECT_EQ(SetupKey("CurrentLanguage"), "2");
+    EXPECT_EQ(s.GetLangText(9018), "取消");
+    EXPECT_EQ(s.settings.AppTitle, "PZ-R70 Series Programming Software") << "the title stays";
+}

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "channels/ChannelTable.h"
+#include "codeplug/Defaults.h"
+
+using namespace pz;
+using pz::test::SessionFixture;
+
+namespace {
+
+struct ChannelTest : ::testing::Test {
+    SessionFixture f{"400 - 470 MHz"};
+    std::vector<int> redrawn;
+    int dialogReloads = 0;
+    void SetUp() override {
+        NewDocument(f.s);
+        f.s.views.GridOpen = true;
+        f.s.views.ReShowGridRow = [this](int n) { redrawn.push_back(n); };
+        f.s.views.ReloadEditDialog = [this] { ++dialogReloads; };
+    }
+    ChannelRecord& Ch(int number) {
+        int slot = FindChannel(f.s.doc.CodePlug, number);
+        EXPECT_GE(slot, 0) << "channel " << number;
+        return f.s.doc.CodePlug.Channels[slot];
+    }
+    std::string Tx(int number) {
+        const auto& c = Ch(number);
+        return TxFreText(f.s.band(), FieldValue(c.RxFreq), FieldValue(c.TxOffset), c.TxOffsetDir, false,
+                         nullptr);
+    }
+    auto& Opt() { return f.s.doc.CodePlug.Features.OptFeatures; }
+};
+
+} // namespace
+
+TEST_F(ChannelTest, TypingIntoAnEmptyRowCreatesASnappedChannel) {
+    SetChannelCell(f.s, 7, kColRxFreq, "438.1234");
+    const auto& c = Ch(7);
+    EXPECT_EQ(FieldValue(c.RxFreq), "43812000");
+    EXPECT_EQ(c.TxPower, 2);
+    EXPECT_EQ(FieldValue(c.IdCode), "000");
+    EXPECT_EQ(c.IdCode[3], '\0');
+    EXPECT_EQ(c.IdCodeMaxLen, 10);
+    EXPECT_EQ(c.TxOffsetDir, 0);
+    EXPECT_EQ(FieldValue(c.TxOffset), "0000000");
+    EXPECT_EQ(c.RxTone, 0);
+    EXPECT_EQ(redrawn, std::vector<int>{7});
+    EXPECT_TRUE(f.prompter.shown.empty());
+
+    // Other columns of an empty row do nothing.
+    SetChannelCell(f.s, 8, kColTxPower, "1");
+    EXPECT_EQ(FindChannel(f.s.doc.CodePlug, 8), -1);
+}
+
+TEST_F(ChannelTest, MalformedOrOutOfBandFrequenciesTakeTheBandEdgeWith9021) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"4.3.8", "40000000"}, {"5", "40000000"}, {"480", "47000000"}, {"abc", "40000000"}};
+    int number = 10;
+    for (const auto& c : cases) {
+        f.prompter.shown.clear();
+        SetChannelCell(f.s, number, kColRxFreq, c.typed);
+        EXPECT_EQ(FieldValue(Ch(number).RxFreq), c.stored) << c.typed;
+        EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9021}) << c.typed;
+        ++number;
+    }
+}
+
+TEST_F(ChannelTest, ReceiveChangeKeepsTheTransmitFrequencyOrTheOffset) {
+    SetChannelCell(f.s, 1, kColRxFreq, "438");
+    SetChannelCell(f.s, 1, kColTx, "430");
+    EXPECT_EQ(Tx(1), "430.00000");
+    SetChannelCell(f.s, 1, kColRxFreq, "439");
+    EXPECT_EQ(Tx(1), "430.00000");
+    EXPECT_EQ(FieldValue(Ch(1).TxOffset), "0900000");
+    EXPECT_EQ(Ch(1).TxOffsetDir, kOffsetMinus);
+
+    f.s.habits.UseOffsetFre = true;
+    SetChannelCell(f.s, 1, kColRxFreq, "440");
+    EXPECT_EQ(Tx(1), "431.00000");
+    EXPECT_EQ(FieldValue(Ch(1).TxOffset), "0900000");
+}
+
+TEST_F(ChannelTest, KeptTransmitFrequencyOutOfBandIsClamped) {
+    SetChannelCell(f.s, 1, kColRxFreq, "402");
+    f.s.habits.UseOffsetFre = true;
+    SetChannelCell(f.s, 1, kColTx, "-1.5");
+    EXPECT_EQ(Tx(1), "400.50000");
+    f.prompter.shown.clear();
+    SetChannelCell(f.s, 1, kColRxFreq, "401");
+    EXPECT_EQ(Tx(1), "400.00000");
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9021});
+}
+
+TEST_F(ChannelTest, SignedOffsetIsLimitedToTheBand) {
+    SetChannelCell(f.s, 1, kColRxFreq, "468");
+    f.s.habits.UseOffsetFre = true;
+    SetChannelCell(f.s, 1, kColTx, "+5");
+    EXPECT_EQ(Tx(1), "470.00000");
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9021});
+    SetChannelCell(f.s, 1, kColTx, "5");
+    EXPECT_EQ(Ch(1).TxOffsetDir, kOffsetNone) << "an unsigned offset means no shift";
+    EXPECT_EQ(FieldValue(Ch(1).TxOffset), "0500000");
+}
+
+TEST_F(ChannelTest, SimplexByTypingTheReceiveFrequencyKeepsTheOldOffset) {
+    SetChannelCell(f.s, 1, kColRxFreq, "438");
+    SetChannelCell(f.s, 1, kColTx, "443");
+    SetChannelCell(f.s, 1, kColTx, "438");
+    EXPECT_EQ(Ch(1).TxOffsetDir, kOffsetNone);
+    EXPECT_EQ(FieldValue(Ch(1).TxOffset), "0500000");
+}
+
+TEST_F(ChannelTest, ToneRulesAndBusyLock) {
+    SetChannelCell(f.s, 1, kColRxTone, "1");
+    EXPECT_EQ(Ch(1).TxTone, 1) << "a first tone goes to both directions";
+    Ch(1).BusyLock = 2;
+    SetChannelCell(f.s, 1, kColRxTone, "0");
+    EXPECT_EQ(Ch(1).TxTone, 1);
+    EXPECT_EQ(Ch(1).BusyLock, 1);
+    SetChannelCell(f.s, 1, kColTxTone, "0");
+    SetChannelCell(f.s, 1, kColTxTone, "60");
+    EXPECT_EQ(Ch(1).RxTone, 60);
+
+    Ch(1).RxTone = 0;
+    Ch(1).BusyLock = 3;
+    SetChannelCell(f.s, 1, kColOptSignal, "1");
+    EXPECT_EQ(Ch(1).BusyLock, 1);
+    SetChannelCell(f.s, 1, kColTxPower, "x");
+    EXPECT_EQ(Ch(1).TxPower, 2) << "a value that is not a number stores nothing";
+}
+
+TEST_F(ChannelTest, NamesAndIdCodes) {
+    SetChannelCell(f.s, 1, kColName, "ab-cdefg");
+    EXPECT_EQ(std::string(Ch(1).Name.data(), 5), "ABCDE");
+    SetChannelCell(f.s, kVfoNumber, kColName, "VFO");
+    EXPECT_EQ(FieldValue(Ch(kVfoNumber).Name), "");
+    SetChannelCell(f.s, 1, kColIdCode, std::string("12\0" "99", 5));
+    EXPECT_EQ(std::string(Ch(1).IdCode.data(), 10), "12        ");
+}
+
+TEST_F(ChannelTest, DeletingByClearingTheReceiveFrequency) {
+    SetChannelCell(f.s, 1, kColRxFreq, "");
+    EXPECT_EQ(f.s.doc.CodePlug.ChannelCount, 2) << "the last two channels stay";
+    SetChannelCell(f.s, 2, kColRxFreq, "438");
+    SetChannelCell(f.s, kVfoNumber, kColRxFreq, "");
+    EXPECT_EQ(f.s.doc.CodePlug.ChannelCount, 3) << "the VFO stays";
+    SetChannelCell(f.s, 1, kColRxFreq, "");
+    EXPECT_EQ(FindChannel(f.s.doc.CodePlug, 1), -1);
+    EXPECT_EQ(f.prompter.shown.size(), 0u);
+}
+
+TEST_F(ChannelTest, OptionReferencesFollowTheChannels) {
+    SetChannelCell(f.s, 2, kColRxFreq, "438");
+    SetChannelCell(f.s, 3, kColRxFreq, "439");
+    Opt().PriorityCh = 2;
+    Opt().CurUhfCh = 3;
+    Opt().RadioWorkMode = 1;
+    SetChannelCell(f.s, 2, kColScanSkip, "1");
+    EXPECT_EQ(Opt().PriorityCh, 0);
+    SetChannelCell(f.s, 3, kColRxFreq, "");
+    EXPECT_EQ(Opt().RadioWorkMode, 0);
+
+    Opt().CurFmCh = 4;
+    Opt().FmWorkMode = 1;
+    f.s.doc.CodePlug.FmPresets[6].EmptyFlag = 0;
+    CheckChannelRefs(f.s);
+    EXPECT_EQ(Opt().CurFmCh, 7);
+    f.s.doc.CodePlug.FmPresets[6].EmptyFlag = 1;
+    CheckChannelRefs(f.s);
+    EXPECT_EQ(Opt().FmWorkMode, 0);
+
+    int reshown = 0;
+    f.s.views.OptionsOpen = true;
+    f.s.views.ReshowOptionsByCh = [&] { ++reshown; };
+    Opt().PriorityCh = 99;
+    CheckChannelRefs(f.s);
+    EXPECT_EQ(reshown, 1);
+    EXPECT_EQ(Opt().PriorityCh, 99) << "the open window revalidates its own controls";
+}
+
+TEST_F(ChannelTest, SyncBusyLockRebuildsTheDialogList) {
+    ListBox shown, master{{"Off", "Carrier", "CTCSS/DCS", "Tone Mismatch"}, 0};
+    bool wand = true;
+    f.s.views.EditDialogOpen = true;
+    f.s.views.EditBusyLockBoxes = [&] { return BusyLockBoxes{&shown, &master, &wand}; };
+    Ch(1).BusyLock = 2;
+    Ch(1).RxTone = 5;
+    SyncBusyLock(f.s, 1);
+    EXPECT_EQ(shown.Items.size(), 3u);
+    EXPECT_EQ(shown.Text(), "CTCSS/DCS");
+    EXPECT_FALSE(wand);
+    EXPECT_EQ(Ch(1).BusyLock, 2);
+
+    Ch(1).Reverse = 1; // the transmit tone governs, and it is off
+    SyncBusyLock(f.s, 1);
+    EXPECT_EQ(shown.Items.size(), 2u);
+    EXPECT_EQ(Ch(1).BusyLock, 1);
+    EXPECT_EQ(master.Index, 1);
+}
+
+TEST_F(ChannelTest, IdCodeLengthFollowsDtmfSignalling) {
+    SetChannelCell(f.s, 1, kColIdCode, "1234567");
+    f.s.doc.CodePlug.Features.Dtmf.DtmfSignal = 1;
+    ApplyIdCodeLength(f.s);
+    EXPECT_EQ(Ch(1).IdCodeMaxLen, 3);
+    EXPECT_EQ(FieldValue(Ch(1).IdCode), "000");
+    SetChannelCell(f.s, 4, kColRxFreq, "438");
+    EXPECT_EQ(Ch(4).IdCodeMaxLen, 3);
+}
+
+TEST_F(ChannelTest, Pickers) {
+    SetChannelCell(f.s, 12, kColRxFreq, "438");
+    SetChannelCell(f.s, 3, kColRxFreq, "438");
+    SetChannelCell(f.s, 3, kColScanSkip, "1");
+    EXPECT_EQ(UsableChannelPicker(f.s), (std::vector<std::string>{"Off", "1", "12"}));
+    EXPECT_EQ(AllChannelPicker(f.s.doc.CodePlug), (std::vector<std::string>{"1", "3", "12"}));
+    f.s.doc.CodePlug.Features.Dtmf.Codes[4].Length = 2;
+    EXPECT_EQ(AutoDialMemPicker(f.s), (std::vector<std::string>{"Off", "5"}));
+    f.s.doc.CodePlug.FmPresets[19].EmptyFlag = 0;
+    EXPECT_EQ(FmPresetPicker(f.s.doc.CodePlug), std::vector<std::string>{"20"});
+}
+
+TEST_F(ChannelTest, DamagedReceiveFrequencyLeavesTheRecordUnchanged) {
+    SetField(Ch(1).RxFreq, "FFFFFFFF");
+    const ChannelRecord before = Ch(1);
+    EXPECT_THROW(SetChannelCell(f.s, 1, kColRxFreq, "438"), FrequencyError);
+    EXPECT_TRUE(Ch(1) == before);
+}
+
+TEST(ColumnNames, RoundTrip) {
+    for (int code = 1; code <= 21; ++code) EXPECT_EQ(ColumnCodeOfField(ColumnFieldName(code)), code);
+    EXPECT_EQ(ColumnCodeOfField("Nonsense"), 0);
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TestSupport.h"
+#include "cli/Commands.h"
+#include "cli/Json.h"
+
+using namespace pz;
+
+namespace {
+
+struct CliTest : ::testing::Test {
+    pz::test::TempInstall install;
+    std::string file = install.File("radio.dat").string();
+    std::string out, err;
+    int Run(std::vector<std::string> args) {
+        std::ostringstream o, e;
+        int rc = RunCli(args, install.AppDir(), o, e);
+        out = o.str();
+        err = e.str();
+        return rc;
+    }
+    bool Has(const std::string& text) const { return out.find(text) != std::string::npos; }
+};
+
+} // namespace
+
+TEST_F(CliTest, NewSetAndShowJson) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "5", "RxFreq", "438.1234"}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "5", "RxTone", "67.0"}), 0) << err;
+    ASSERT_EQ(Run({"set", "--offset", file, "5", "Tx", "-5"}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "VFO", "TxPower", "0"}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "5", "Name", "rpt1"}), 0) << err;
+    ASSERT_EQ(Run({"show", "--json", file}), 0) << err;
+    EXPECT_TRUE(Has("\"FileTag\":\"V200\",\"PlatformName\":\"PZ640\",\"BandText\":\"400 - 470 MHz\","
+                    "\"Model\":\"PZ-R30\",\"ModelInfo\":{\"Platform\":\"PZ640\",\"BandCode\":0}"))
+        << out;
+    // Channels sorted by number, the VFO last as 129.
+    auto one = out.find("{\"Number\":1,"), five = out.find("{\"Number\":5,"), vfo = out.find("{\"Number\":129,");
+    ASSERT_NE(five, std::string::npos);
+    EXPECT_LT(one, five);
+    EXPECT_LT(five, vfo);
+    std::string ch5 = out.substr(five, vfo - five);
+    for (const char* part : {"\"RxFreq\":\"43812000\"", "\"TxOffsetDir\":1", "\"TxOffset\":\"0500000\"",
+                             "\"RxTone\":1,\"TxTone\":1", "\"Name\":\"RPT1\"", "\"IdCode\":\"000\"",
+                             "\"RxText\":\"438.12000\"", "\"TxText\":\"433.12000\""})
+        EXPECT_NE(ch5.find(part), std::string::npos) << part << " in " << ch5;
+    EXPECT_NE(out.find("\"TxPower\":0", vfo), std::string::npos);
+    EXPECT_TRUE(Has("\"EmbMsg\":{\"Line\":[\"\",\"\",\"\",\"\"]}"));
+    EXPECT_TRUE(Has("\"Special\":[{\"Length\":0,"));
+    EXPECT_TRUE(Has("\"CtcssTailMode\":3"));
+
+    ASSERT_EQ(Run({"show", file}), 0);
+    EXPECT_TRUE(Has("Model:    PZ-R30"));
+    EXPECT_TRUE(Has("5    438.12000  433.12000  RPT1   67.0      67.0      High"));
+}
+
+TEST_F(CliTest, WarningsGoToStderrAndTheChangeGoesAhead) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R70K", "-o", file}), 0);
+    ASSERT_EQ(Run({"set", file, "1", "RxFreq", "480"}), 0);
+    EXPECT_NE(err.find("outside the band"), std::string::npos) << err;
+    ASSERT_EQ(Run({"show", "--json", file}), 0);
+    EXPECT_TRUE(Has("\"RxText\":\"174.00000\""));
+}
+
+TEST_F(CliTest, BadInputLeavesTheFileAsItWas) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "--band", "244 - 247.9875 MHz", "-o", file}), 0);
+    const auto before = install.ReadBytes(file);
+    auto badTag = install.File("bad.dat").string();
+    auto bytes = before;
+    bytes[3] = 'A';
+    install.WriteBytes(badTag, bytes);
+    std::vector<std::vector<std::string>> cases = {
+        {"frobnicate", file},
+        {"set", file, "1", "Colour", "1"},
+        {"set", file, "0", "TxPower", "1"},
+        {"set", file, "130", "TxPower", "1"},
+        {"set", file, "x", "TxPower", "1"},
+        {"set", file, "1", "TxPower", "3"},
+        {"set", file, "1", "TxPower", "1.5"},
+        {"set", file, "1", "RxTone", "66.6"},
+        {"set", file, "1", "IdCode", "12a"},
+        {"set", file, "1", "IdCode", "12345678901"},
+        {"set", file, "7", "TxPower", "1"},
+        {"set", file, "VFO", "Name", "X"},
+        {"set", file, "1", "TxPower"},
+        {"set", install.File("missing.dat").string(), "1", "TxPower", "1"},
+        {"set", badTag, "1", "TxPower", "1"},
+        {"show", badTag},
+        {"new", "--model", "PZ-R99", "-o", file},
+        {"new", "--model", "PZ-R30", "--band", "136 - 174 MHz", "-o", file},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        EXPECT_NE(Run(args), 0) << line;
+        EXPECT_EQ(err.rfind("pzcps-cli: ", 0), 0u) << line << "\n" << err;
+        EXPECT_EQ(install.ReadBytes(file), before) << line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(install.File("missing.dat")));
+    EXPECT_EQ(install.ReadBytes(badTag), bytes);
+}
+
+TEST(Json, StringsAreEscaped) {
+    EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(JsonString(std::string("\0\x1f", 2)), "\"\\u0000\\u001f\"");
+    EXPECT_EQ(JsonString("中文"), "\"中文\"");
+    EXPECT_EQ(JsonString("\xB2"), "\"\\u00b2\"");
+}

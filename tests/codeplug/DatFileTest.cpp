@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "channels/ChannelTable.h"
+#include "codeplug/DatFile.h"
+#include "codeplug/Defaults.h"
+#include "codeplug/Snapshot.h"
+
+using namespace pz;
+using pz::test::SessionFixture;
+
+namespace {
+
+// A valid file whose every byte the program does not rebuild is unusual:
+// NUL tails in texts, Reserved54 and StateFlag set, entries beyond the count.
+std::vector<uint8_t> UnusualValidFile() {
+    CodePlugRecord p;
+    SetField(p.FileTag, "V200");
+    p.ChannelCount = 2;
+    for (int i = 0; i < kMaxChannels; ++i) {
+        auto& ch = p.Channels[i];
+        ch.Number = static_cast<int16_t>(i == 0 ? 129 : i);
+        ch.StateFlag = static_cast<int16_t>(i % 3);
+        SetField(ch.RxFreq, "43812500");
+        SetField(ch.TxOffset, "0500000");
+        ch.TxOffsetDir = 2;
+        ch.Reserved54 = static_cast<int16_t>(1000 + i);
+        SetField(ch.Name, std::string("AB\0XY", 5));
+        SetField(ch.IdCode, std::string("123\0garbag", 10));
+        ch.IdCodeMaxLen = 10;
+        ch.TxPower = 1;
+    }
+    for (auto& fm : p.FmPresets) {
+        fm.EmptyFlag = 1;
+        SetField(fm.Freq, std::string("\0abcdefg", 8));
+    }
+    SetField(p.ModelInfo.Platform, "PZ640");
+    p.ModelInfo.BandCode = 0;
+    SetField(p.Features.OptFeatures.PowerOnText, std::string("HELLO\0world!", 12));
+    p.Features.OptFeatures.CurUhfCh = 1;
+    p.Features.OptFeatures.CurFmCh = 1;
+    p.Features.OptFeatures.Reserved22 = 77;
+    SetField(p.Features.Dtmf.Special[2].Digits, std::string("123\0###", 7));
+    SetField(p.Features.EmbMsg.Line[1], std::string("LINE\0tail", 9));
+    DatImage img = EncodeCodePlug(p);
+    return {img.begin(), img.end()};
+}
+
+struct DatFileTest : ::testing::Test {
+    SessionFixture f;
+    std::filesystem::path file = f.install.File("radio.dat");
+    void SetUp() override { NewDocument(f.s); }
+    LoadOutcome Open(const std::filesystem::path& p) {
+        f.s.doc.DocPath = p.string();
+        return LoadDocumentFile(f.s);
+    }
+};
+
+} // namespace
+
+TEST_F(DatFileTest, OpenThenSaveGivesTheSameBytes) {
+    auto original = UnusualValidFile();
+    f.install.WriteBytes(file, original);
+    ASSERT_EQ(Open(file), LoadOutcome::Loaded);
+    EXPECT_FALSE(f.s.doc.DocUntitled);
+    EXPECT_FALSE(HasUnsavedChanges(f.s));
+    ASSERT_TRUE(SaveDocumentFile(f.s));
+    EXPECT_EQ(f.install.ReadBytes(file), original);
+    EXPECT_TRUE(f.prompter.shown.empty());
+}
+
+TEST_F(DatFileTest, SavingReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
+    f.install.WriteBytes(file, std::vector<uint8_t>(20000, 0x55));
+    f.s.doc.DocPath = file.string();
+    ASSERT_TRUE(SaveDocumentFile(f.s));
+    EXPECT_EQ(std::filesystem::file_size(file), kDatFileSize);
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(f.install.Root())) ++entries;
+    EXPECT_EQ(entries, 4); // Version.ini, language/, V200/, radio.dat
+}
+
+TEST_F(DatFileTest, AFailedSaveReportsAndKeepsTheOldFile) {
+    f.s.doc.DocPath = (f.install.Root() / "missing-folder" / "radio.dat").string();
+    EXPECT_FALSE(SaveDocumentFile(f.s));
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9002});
+    EXPECT_TRUE(f.s.doc.DocUntitled);
+}
+
+TEST_F(DatFileTest, BadFilesAreRejectedAndChangeNothing) {
+    auto valid = UnusualValidFile();
+    auto withTag = [&](const char* tag) {
+        auto b = valid;
+        std::copy(tag, tag + 4, b.begin());
+        return b;
+    };
+    auto patched = [&](std::size_t offset, std::initializer_list<uint8_t> bytes) {
+        auto b = valid;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<long>(offset));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::vector<uint8_t>> bytes; // nullopt: no file at all
+        int message;
+    } cases[] = {
+        {"missing", std::nullopt, 9065},
+        {"empty", std::vector<uint8_t>{}, 9065},
+        {"short", std::vector<uint8_t>(valid.begin(), valid.begin() + 10859), 9065},
+        {"tag V20A", withTag("V20A"), 9065},
+        {"tag X200", withTag("X200"), 9065},
+        {"count 130", patched(4, {130, 0}), 9002},
+        {"count -1", patched(4, {0xFF, 0xFF}), 9002},
+        {"duplicate numbers", patched(6 + 77, {129, 0}), 9002},
+        {"number 0", patched(6, {0, 0}), 9002},
+        {"band 15", patched(kModelInfoOffset + 7, {15, 0}), 9002},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(file);
+        if (c.bytes) f.install.WriteBytes(file, *c.bytes);
+        SetChannelCell(f.s, 1, kColTxPower, "0"); // an unsaved edit must survive
+        const CodePlugRecord doc = f.s.doc.CodePlug, saved = f.s.doc.SavedCodePlug;
+        f.prompter.shown.clear();
+        EXPECT_EQ(Open(file), LoadOutcome::Rejected) << c.name;
+        EXPECT_EQ(f.prompter.Ids(), std::vector<int>{c.message}) << c.name;
+        EXPECT_TRUE(f.s.doc.CodePlug == doc) << c.name;
+        EXPECT_TRUE(f.s.doc.SavedCodePlug == saved) << c.name;
+        EXPECT_TRUE(HasUnsavedChanges(f.s)) << c.name;
+        EXPECT_EQ(std::filesystem::exists(file), c.bytes.has_value()) << c.name << ": no file left behind";
+    }
+}
+
+TEST_F(DatFileTest, UnknownVersionAsksTheVersionQuestion) {
+    auto bytes = UnusualValidFile();
+    std::copy_n("V199", 4, bytes.begin());
+    f.install.WriteBytes(file, bytes);
+    EXPECT_EQ(Open(file), LoadOutcome::Rejected);
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].buttons, Buttons::YesNo);
+    EXPECT_NE(f.prompter.shown[0].Text.find("V1.99"), std::string::npos);
+
+    // Yes without an installed version for the tag: message 9063.
+    f.prompter.shown.clear();
+    f.prompter.answers = {Answer::Yes};
+    EXPECT_EQ(Open(file), LoadOutcome::Rejected);
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{0, 9063}));
+
+    // Yes with a version that handles it: that program is started.
+    f.s.versions.VersionPairs.emplace_back("V110", "V199");
+    std::filesystem::path started;
+    f.s.StartProgram = [&](const std::filesystem::path& p) {
+        started = p;
+        return true;
+    };
+    f.prompter.answers = {Answer::Yes};
+    EXPECT_EQ(Open(file), LoadOutcome::SwitchedVersion);
+    EXPECT_EQ(started, f.install.Root() / "V110" / "pzcps");
+}
+
+TEST_F(DatFileTest, LoadingEnforcesTheIdCodeLength) {
+    auto bytes = UnusualValidFile();
+    bytes[kDtmfOffset + 12] = 1; // DTMF signalling on: ID codes are 3 digits
+    f.install.WriteBytes(file, bytes);
+    ASSERT_EQ(Open(file), LoadOutcome::Loaded);
+    for (int i = 0; i < f.s.doc.CodePlug.ChannelCount; ++i) {
+        EXPECT_EQ(f.s.doc.CodePlug.Channels[i].IdCodeMaxLen, 3);
+        EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[i].IdCode), "000");
+    }
+    EXPECT_TRUE(HasUnsavedChanges(f.s));
+}
+
+TEST_F(DatFileTest, OpeningTakesTheFilesModelAndBand) {
+    auto bytes = UnusualValidFile();
+    bytes[kModelInfoOffset + 7] = 8;
+    f.install.WriteBytes(file, bytes);
+    ASSERT_EQ(Open(file), LoadOutcome::Loaded);
+    EXPECT_EQ(f.s.band().BandText, "136 - 174 MHz");
+    EXPECT_EQ(f.s.band().PlatformName, "PZ640");
+    EXPECT_DOUBLE_EQ(f.s.band().BandHigh, 174.0);
+    EXPECT_EQ(f.s.doc.Info.BandCode, 8);
+}
+
+TEST_F(DatFileTest, UnsavedChangesFollowEveryComparedMember) {
+    EXPECT_FALSE(HasUnsavedChanges(f.s));
+    using Edit = std::function<void(CodePlugRecord&)>;
+    std::vector<std::pair<const char*, Edit>> edits = {
+        {"TxPower", [](CodePlugRecord& p) { p.Channels[0].TxPower = 0; }},
+        {"Name value", [](CodePlugRecord& p) { SetField(p.Channels[0].Name, "A"); }},
+        {"ChannelCount", [](CodePlugRecord& p) { p.ChannelCount = 1; }},
+        {"EmbMsg", [](CodePlugRecord& p) { SetField(p.Features.EmbMsg.Line[2], "X"); }},
+        {"FM preset", [](CodePlugRecord& p) { p.FmPresets[19].EmptyFlag = 0; }},
+        {"option", [](CodePlugRecord& p) { p.Features.OptFeatures.InitOperation = 1; }},
+        {"PowerOnText", [](CodePlugRecord& p) { SetField(p.Features.OptFeatures.PowerOnText, "HI"); }},
+        {"test freq", [](CodePlugRecord& p) { SetField(p.TestFreqs[10].Freq2, "1"); }},
+        {"DTMF", [](CodePlugRecord& p) { p.Features.Dtmf.Codes[5].Length = 2; }},
+        {"band", [](CodePlugRecord& p) { p.ModelInfo.BandCode = 8; }},
+    };
+    for (auto& [name, edit] : edits) {
+        TakeFromSaved(f.s);
+        edit(f.s.doc.CodePlug);
+        EXPECT_TRUE(HasUnsavedChanges(f.s)) << name;
+    }
+    // Values, not raw characters; Reserved54, StateFlag and IdCodeMaxLen do not count.
+    std::vector<std::pair<const char*, Edit>> same = {
+        {"Name tail", [](CodePlugRecord& p) { SetField(p.Channels[0].Name, std::string("\0XYZ", 4)); }},
+        {"Reserved54", [](CodePlugRecord& p) { p.Channels[0].Reserved54 = 9; }},
+        {"StateFlag", [](CodePlugRecord& p) { p.Channels[0].StateFlag = 1; }},
+        {"order", [](CodePlugRecord& p) { std::swap(p.Channels[0], p.Channels[1]); }},
+    };
+    for (auto& [name, edit] : same) {
+        TakeFromSaved(f.s);
+        edit(f.s.doc.CodePlug);
+        EXPECT_FALSE(HasUnsavedChanges(f.s)) << name;
+    }
+}
+
+TEST(Tags, ValidTags) {
+    for (const char* t : {"V200", "V199", "V000"}) EXPECT_TRUE(IsValidTag(t)) << t;
+    for (const char* t : {"V20A", "v200", "V20", "V2000", "", "X200"}) EXPECT_FALSE(IsValidTag(t)) << t;
+}
