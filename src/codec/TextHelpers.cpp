@@ -1,8 +1,7 @@
 #include "codec/TextHelpers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace pz {
 
@@ -61,8 +60,20 @@ bool IsNumeric(std::string_view text) {
 std::optional<double> ParseNumber(std::string_view text) {
     if (!IsNumeric(text)) return std::nullopt;
     std::string t = TrimBlanks(text);
-    // strtod honours the C locale, which we never change, so "." is the point.
-    return std::strtod(t.c_str(), nullptr);
+    // from_chars ignores the locale: "." is always the decimal point, even
+    // when a toolkit has switched the process to the user's locale.
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) negative = *first++ == '-';
+    std::string digits(first, last);
+    if (!digits.empty() && digits.back() == '.') digits.pop_back();
+    if (!digits.empty() && digits.front() == '.') digits.insert(digits.begin(), '0');
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                     std::chars_format::fixed);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return negative ? -value : value;
 }
 
 std::optional<int16_t> ParseInt16(std::string_view text) {
@@ -73,20 +84,23 @@ std::optional<int16_t> ParseInt16(std::string_view text) {
     return static_cast<int16_t>(r);
 }
 
-std::string FormatMHz(double value) {
-    if (!std::isfinite(value)) value = 0.0;
+namespace {
+std::string FixedDecimals(double value, int decimals) {
+    if (!std::isfinite(value) || std::fabs(value) > 1e15) value = 0.0;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.5f", value);
-    std::string s(buf);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+} // namespace
+
+std::string FormatMHz(double value) {
+    std::string s = FixedDecimals(value, 5);
     if (s == "-0.00000") s = "0.00000";
     return s;
 }
 
 std::string PlainNumberText(double value) {
-    if (!std::isfinite(value)) return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10f", value);
-    std::string s(buf);
+    std::string s = FixedDecimals(value, 10);
     // Round away representation noise beyond ten decimals, then drop zeros.
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "codec/TextHelpers.h"
 
 using namespace pz;
@@ -52,4 +54,20 @@ TEST(Numbers, NumericTextsAndFormats) {
     EXPECT_EQ(ParseInt16("40000"), std::nullopt);
     EXPECT_EQ(CheckFromFlag(2), 0);
     EXPECT_EQ(CheckFromFlag(1), 1);
+}
+
+// A toolkit may switch the process to the user's locale; numbers still use ".".
+TEST(Numbers, IndependentOfTheLocale) {
+    const char* comma[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+    bool switched = false;
+    for (const char* name : comma)
+        if (std::setlocale(LC_ALL, name)) {
+            switched = true;
+            break;
+        }
+    if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(FormatMHz(438.125), "438.12500");
+    EXPECT_EQ(ParseNumber("438.125"), 438.125);
+    EXPECT_FALSE(IsNumeric("438,125"));
+    std::setlocale(LC_ALL, "C");
 }

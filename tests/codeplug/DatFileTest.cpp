@@ -217,3 +217,20 @@ TEST(Tags, ValidTags) {
     for (const char* t : {"V200", "V199", "V000"}) EXPECT_TRUE(IsValidTag(t)) << t;
     for (const char* t : {"V20A", "v200", "V20", "V2000", "", "X200"}) EXPECT_FALSE(IsValidTag(t)) << t;
 }
+
+TEST_F(DatFileTest, ServiceModeTestDataTravelsInACompanionFile) {
+    f.s.settings.ServiceMode = true;
+    f.s.doc.RadioTestData[15] = 0xA5;
+    EXPECT_TRUE(HasUnsavedChanges(f.s));
+    f.s.doc.DocPath = file.string();
+    ASSERT_TRUE(SaveDocumentFile(f.s));
+    auto ted = f.install.File("radio.ted");
+    ASSERT_EQ(f.install.ReadBytes(ted).size(), 16u);
+    EXPECT_EQ(f.install.ReadBytes(ted)[15], 0xA5);
+
+    f.s.doc.RadioTestData.fill(0);
+    f.s.doc.SavedTestData.fill(0);
+    ASSERT_EQ(Open(file), LoadOutcome::Loaded);
+    EXPECT_EQ(f.s.doc.RadioTestData[15], 0xA5);
+    EXPECT_FALSE(HasUnsavedChanges(f.s));
+}
