@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/Language.h"
@@ -70,18 +71,29 @@ struct BusyLockBoxes {
 };
 
 // What the core needs from the channel windows. Every hook may be empty.
+// The answer of the paste or delete prompt: nullopt when it was closed
+// without Yes or No.
+struct ConfirmAnswer {
+    bool Yes = false;
+    bool DontAskAgain = false;
+};
+
 struct ChannelViews {
     bool GridOpen = false;
     bool EditDialogOpen = false;
     bool OptionsOpen = false;
-    int GridCurrentRow = 1;
+    int GridCurrentRow = 1;   // the grid's current row: the channel the commands act on
+    int EditDialogChannel = 0; // the channel the edit dialog shows
     bool GridSkipEnter = false;
     bool GridSkipLeave = false;
     std::function<void(int number)> ReShowGridRow;
+    std::function<void()> ReShowAllGrid;
     std::function<void()> ReloadEditDialog;
     std::function<void()> ReshowOptionsByCh;
     std::function<BusyLockBoxes()> EditBusyLockBoxes;
     std::function<void()> EditBusyLockChanged;
+    // The paste (mode 1) or delete (mode 2) prompt with its do-not-ask box.
+    std::function<std::optional<ConfirmAnswer>(int mode)> AskConfirm;
 };
 
 struct TransferState {

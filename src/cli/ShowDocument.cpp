@@ -5,20 +5,14 @@
 
 #include "app/Session.h"
 #include "channels/ChannelTable.h"
+#include "channels/GridText.h"
 #include "cli/Json.h"
 #include "codec/Frequency.h"
-#include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
 
 namespace pz {
 
 namespace {
-
-ListBox LangBox(const Session& s, std::initializer_list<int> ids) {
-    ListBox box;
-    for (int id : ids) box.Items.push_back(s.GetLangText(id));
-    return box;
-}
 
 std::vector<int> SortedSlots(const CodePlugRecord& plug) {
     std::vector<int> slots;
@@ -49,26 +43,6 @@ std::string Pad(const std::string& text, std::size_t width) {
 
 } // namespace
 
-std::vector<std::string> GridRowTexts(const Session& s, int number, bool showOffset) {
-    const auto& plug = s.doc.CodePlug;
-    std::vector<std::string> cells(10);
-    cells[0] = number == kVfoNumber ? "VFO" : std::to_string(number);
-    int slot = FindChannel(plug, number);
-    if (slot < 0) return cells;
-    const ChannelRecord& ch = plug.Channels[slot];
-    ListBox tones = MakeToneBox(s.GetLangText(14013));
-    cells[1] = StoredFreToText(s.band(), FieldValue(ch.RxFreq), nullptr);
-    cells[2] = TxTextOrEmpty(s, ch, showOffset);
-    cells[3] = FieldValue(ch.Name);
-    cells[4] = ListTextOf(tones, ch.RxTone);
-    cells[5] = ListTextOf(tones, ch.TxTone);
-    cells[6] = ListTextOf(LangBox(s, {14014, 14015, 14016}), ch.TxPower);
-    cells[7] = ListTextOf(LangBox(s, {14017, 14018}), ch.ScanSkip);
-    cells[8] = ListTextOf(LangBox(s, {14013, 14019}), ch.OptSignal);
-    cells[9] = ListTextOf(LangBox(s, {14020, 14021, 14022}), ch.Spacing);
-    return cells;
-}
-
 std::string DocumentText(const Session& s) {
     const auto& plug = s.doc.CodePlug;
     std::string out;
@@ -80,12 +54,15 @@ std::string DocumentText(const Session& s) {
     const bool offset = s.habits.UseOffsetFre;
     static const std::size_t widths[10] = {4, 10, 10, 6, 9, 9, 7, 9, 9, 8};
     std::string header;
-    const int headerIds[10] = {14001, 14002, offset ? 14100 : 14003, 14004, 14005,
-                               14006, 14007, 14008, 14009, 14010};
-    for (int c = 0; c < 10; ++c) header += Pad(s.GetLangText(headerIds[c]), widths[c]);
+    for (int c = 0; c < 10; ++c) header += Pad(s.GetLangText(GridHeaderId(c, offset)), widths[c]);
     out += "Channels (" + std::to_string(UsedChannels(plug)) + "):\n" + header + "\n";
     for (int slot : SortedSlots(plug)) {
-        auto cells = GridRowTexts(s, plug.Channels[slot].Number, offset);
+        std::vector<std::string> cells;
+        try {
+            cells = GridRowTexts(s, plug.Channels[slot].Number, offset);
+        } catch (const FrequencyError&) {
+            cells = {GridRowTitle(plug.Channels[slot].Number), "?", "?", "", "", "", "", "", "", ""};
+        }
         std::string line;
         for (int c = 0; c < 10; ++c) line += Pad(cells[c], widths[c]);
         while (!line.empty() && line.back() == ' ') line.pop_back();

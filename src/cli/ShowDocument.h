@@ -3,9 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "codec/ListBinding.h"
 
 namespace pz {
 
@@ -13,9 +10,5 @@ class Session;
 
 std::string DocumentText(const Session& s);
 std::string DocumentJson(const Session& s);
-
-// The texts of the grid's columns 0..9 for a channel number, with the
-// transmit column as a frequency or, with showOffset, as a signed offset.
-std::vector<std::string> GridRowTexts(const Session& s, int number, bool showOffset);
 
 } // namespace pz

@@ -1,0 +1,59 @@
+// The File menu's commands as the main window runs them: New, Open, Save,
+// Save As and the unsaved-changes question at exit. Windows and file dialogs
+// are reached through the hooks below, so the flows run in tests too.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pz {
+
+class Session;
+
+class FileChooser {
+  public:
+    virtual ~FileChooser() = default;
+    // The filter is "Description (*.dat)|*.dat"; nullopt when cancelled.
+    virtual std::optional<std::string> ChooseOpen(const std::string& filter) = 0;
+    virtual std::optional<std::string> ChooseSave(const std::string& filter,
+                                                  const std::string& initialPath) = 0;
+};
+
+struct DocumentHooks {
+    std::function<void()> CloseAllDocumentWindows;
+    std::function<void()> ShowLoadedDocument; // channel window, captions, cascade
+    std::function<void()> RefreshTitle;        // the main window's title and status
+};
+
+std::string FileDialogFilter(const Session& s);
+
+// Each returns true when the document was saved.
+bool SaveCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
+bool SaveAsCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
+
+// The unsaved-changes question (9006). Returns false when the user cancelled
+// or chose to save and the save did not happen, so nothing is lost.
+enum class UnsavedPolicy { CancelStops, CancelContinues };
+bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks& hooks,
+                           UnsavedPolicy policy);
+
+// True when a new document should be built (the caller defers it).
+bool NewCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
+// True when a file was opened.
+bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
+// True when the program may end (the caller then runs the exit steps).
+bool ExitCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
+
+// The main window's texts.
+std::string MainTitleText(const Session& s);
+std::string ModelNameText(const Session& s);
+std::string StatusModelText(const Session& s);
+std::string StatusPortText(const Session& s);
+
+// The model dialog's OK: true when the model or band changed (the caller
+// then builds a new document). Sets the platform, band, the document's
+// model information and the band limits.
+bool ApplyModelChoice(Session& s, const std::string& model, const std::string& band);
+
+} // namespace pz

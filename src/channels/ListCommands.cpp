@@ -1,0 +1,163 @@
+#include "channels/ListCommands.h"
+
+#include "app/Session.h"
+#include "channels/ChannelTable.h"
+#include "channels/Habits.h"
+
+namespace pz {
+
+namespace {
+
+bool IsMemoryRow(int r) { return r >= 1 && r <= 128; }
+
+// Shows the paste or delete prompt unless the user asked not to be asked;
+// a Yes or No answer updates and saves the preferences.
+void AskHowToProceed(Session& s, ConfirmMode mode) {
+    const bool noPrompt = mode == ConfirmMode::Paste ? s.habits.PasteNoPrompt : s.habits.DeleteNoPrompt;
+    if (noPrompt || !s.views.AskConfirm) return;
+    if (auto answer = s.views.AskConfirm(static_cast<int>(mode)))
+        ApplyConfirmAnswer(s, mode, answer->Yes, answer->DontAskAgain);
+}
+
+void Exchange(Session& s, int r, int t) {
+    auto& plug = s.doc.CodePlug;
+    const int a = FindChannel(plug, r), b = FindChannel(plug, t);
+    if (a >= 0) plug.Channels[a].Number = static_cast<int16_t>(t);
+    if (b >= 0) plug.Channels[b].Number = static_cast<int16_t>(r);
+    RefreshChannel(s, r);
+    RefreshChannel(s, t);
+    CheckChannelRefs(s);
+}
+
+void PasteOver(Session& s, int r) {
+    auto& plug = s.doc.CodePlug;
+    const ChannelRecord& clip = s.clipboard.Record;
+    int slot = FindChannel(plug, r);
+    if (clip.StateFlag != 0) {
+        DeleteChannelNumber(plug, r);
+    } else if (slot >= 0) {
+        plug.Channels[slot] = clip;
+        plug.Channels[slot].Number = static_cast<int16_t>(r);
+    } else if (UsedChannels(plug) < kMaxChannels) {
+        int next = UsedChannels(plug);
+        plug.Channels[next] = clip;
+        plug.Channels[next].Number = static_cast<int16_t>(r);
+        plug.ChannelCount = static_cast<int16_t>(next + 1);
+    }
+    RefreshChannel(s, r);
+}
+
+} // namespace
+
+ChannelCommandState ChannelCommandStateFor(const Session& s, int r) {
+    const auto& plug = s.doc.CodePlug;
+    int slot = FindChannel(plug, r);
+    const bool usable = slot >= 0 && HasReceiveFrequency(plug.Channels[slot]) &&
+                        plug.Channels[slot].StateFlag == 0;
+    const bool memory = IsMemoryRow(r);
+    ChannelCommandState st;
+    st.Cut = memory && usable;
+    st.Copy = usable;
+    st.Paste = s.clipboard.ClipboardFull;
+    st.Insert = st.Delete = st.MoveUp = st.MoveDown = memory;
+    return st;
+}
+
+void CopyChannel(Session& s, int r) {
+    int slot = FindChannel(s.doc.CodePlug, r);
+    if (slot < 0) return;
+    s.clipboard.Record = s.doc.CodePlug.Channels[slot];
+    s.clipboard.ClipboardFull = true;
+}
+
+void CutChannel(Session& s, int r) {
+    CopyChannel(s, r);
+    DeleteChannel(s, r);
+}
+
+void PasteChannel(Session& s, int r) {
+    if (!s.clipboard.ClipboardFull) return;
+    if (IsMemoryRow(r)) {
+        AskHowToProceed(s, ConfirmMode::Paste);
+        if (s.habits.PasteInserts) InsertEmptyChannel(s, r);
+    }
+    PasteOver(s, r);
+    CheckChannelRefs(s);
+}
+
+void InsertEmptyChannel(Session& s, int r) {
+    if (!IsMemoryRow(r)) return;
+    auto& plug = s.doc.CodePlug;
+    for (int i = 0; i < UsedChannels(plug);) {
+        ChannelRecord& ch = plug.Channels[i];
+        if (ch.Number == 128) {
+            DeleteChannelSlot(s, i); // it falls off the end
+            continue;
+        }
+        if (ch.Number >= r && ch.Number < 128) ++ch.Number;
+        ++i;
+    }
+    RefreshAllChannels(s);
+    ClearChannel(s, r);
+    CheckChannelRefs(s);
+}
+
+void DeleteChannel(Session& s, int r) {
+    if (!IsMemoryRow(r)) return;
+    AskHowToProceed(s, ConfirmMode::Delete);
+    ClearChannel(s, r);
+    if (s.habits.DeleteShifts) {
+        auto& plug = s.doc.CodePlug;
+        for (int i = 0; i < UsedChannels(plug); ++i) {
+            ChannelRecord& ch = plug.Channels[i];
+            if (ch.Number > r && ch.Number <= 128) --ch.Number;
+        }
+        RefreshAllChannels(s);
+    }
+    CheckChannelRefs(s);
+}
+
+int MoveChannelUp(Session& s, int r) {
+    if (!IsMemoryRow(r)) return r;
+    const int t = r == 1 ? 128 : r - 1;
+    Exchange(s, r, t);
+    return t;
+}
+
+int MoveChannelDown(Session& s, int r) {
+    if (!IsMemoryRow(r)) return r;
+    const int t = r == 128 ? 1 : r + 1;
+    Exchange(s, r, t);
+    return t;
+}
+
+void ClearChannel(Session& s, int r) {
+    if (IsMemoryRow(r)) DeleteChannelNumber(s.doc.CodePlug, r);
+    RefreshChannel(s, r);
+}
+
+void RefreshChannel(Session& s, int n) {
+    if (s.views.GridOpen && s.views.ReShowGridRow) s.views.ReShowGridRow(n);
+    if (s.views.EditDialogOpen && s.views.EditDialogChannel == n && s.views.ReloadEditDialog)
+        s.views.ReloadEditDialog();
+}
+
+void RefreshAllChannels(Session& s) {
+    if (s.views.GridOpen && s.views.ReShowAllGrid) s.views.ReShowAllGrid();
+    if (s.views.EditDialogOpen && s.views.ReloadEditDialog) s.views.ReloadEditDialog();
+}
+
+void RunChannelCommand(Session& s, ChannelCommand command, int r) {
+    switch (command) {
+    case ChannelCommand::Cut: CutChannel(s, r); break;
+    case ChannelCommand::Copy: CopyChannel(s, r); break;
+    case ChannelCommand::Paste: PasteChannel(s, r); break;
+    case ChannelCommand::Insert: InsertEmptyChannel(s, r); break;
+    case ChannelCommand::Delete: DeleteChannel(s, r); break;
+    case ChannelCommand::MoveUp: MoveChannelUp(s, r); break;
+    case ChannelCommand::MoveDown: MoveChannelDown(s, r); break;
+    default: break;
+    }
+}
+
+} // namespace pz

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/DocumentCommands.h"
+#include "channels/ChannelTable.h"
+#include "codeplug/DatFile.h"
+#include "codeplug/Defaults.h"
+
+using namespace pz;
+
+namespace {
+
+struct ScriptedChooser : FileChooser {
+    std::optional<std::string> openPath, savePath;
+    int opens = 0, saves = 0;
+    std::optional<std::string> ChooseOpen(const std::string&) override {
+        ++opens;
+        return openPath;
+    }
+    std::optional<std::string> ChooseSave(const std::string&, const std::string&) override {
+        ++saves;
+        return savePath;
+    }
+};
+
+struct DocumentCommandsTest : ::testing::Test {
+    pz::test::SessionFixture f{"400 - 470 MHz"};
+    ScriptedChooser chooser;
+    DocumentHooks hooks;
+    int closed = 0, shown = 0;
+    void SetUp() override {
+        NewDocument(f.s);
+        hooks.CloseAllDocumentWindows = [this] { ++closed; };
+        hooks.ShowLoadedDocument = [this] { ++shown; };
+    }
+    void Edit() { SetChannelCell(f.s, 1, kColTxPower, "0"); }
+};
+
+} // namespace
+
+TEST_F(DocumentCommandsTest, SaveOfANewDocumentRunsSaveAs) {
+    EXPECT_FALSE(SaveCommand(f.s, chooser, hooks));
+    EXPECT_EQ(chooser.saves, 1);
+    EXPECT_TRUE(f.s.doc.DocUntitled);
+    chooser.savePath = f.install.File("a.dat").string();
+    EXPECT_TRUE(SaveCommand(f.s, chooser, hooks));
+    EXPECT_FALSE(f.s.doc.DocUntitled);
+    EXPECT_EQ(f.s.doc.DocPath, *chooser.savePath);
+
+    // A titled document asks before it writes: "a.dat" and text 9007.
+    Edit();
+    f.prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(SaveCommand(f.s, chooser, hooks));
+    EXPECT_EQ(f.prompter.shown.back().Text, "\"a.dat\"" + f.s.GetLangText(9007));
+    EXPECT_TRUE(HasUnsavedChanges(f.s));
+    EXPECT_TRUE(SaveCommand(f.s, chooser, hooks));
+    EXPECT_FALSE(HasUnsavedChanges(f.s));
+}
+
+TEST_F(DocumentCommandsTest, OpenAsksAboutUnsavedChanges) {
+    chooser.savePath = f.install.File("a.dat").string();
+    ASSERT_TRUE(SaveAsCommand(f.s, chooser, hooks));
+    chooser.openPath = chooser.savePath;
+    Edit();
+
+    f.prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(OpenCommand(f.s, chooser, hooks));
+    EXPECT_EQ(chooser.opens, 0);
+
+    f.prompter.answers = {Answer::No};
+    EXPECT_TRUE(OpenCommand(f.s, chooser, hooks));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(HasUnsavedChanges(f.s));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9006, 9006}));
+}
+
+TEST_F(DocumentCommandsTest, AChosenSaveThatDidNotHappenStopsTheCommand) {
+    Edit();
+    f.prompter.answers = {Answer::Yes};
+    EXPECT_FALSE(ExitCommand(f.s, chooser, hooks)) << "the Save As dialog was cancelled";
+    f.prompter.answers = {Answer::No};
+    EXPECT_TRUE(ExitCommand(f.s, chooser, hooks));
+    f.prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(ExitCommand(f.s, chooser, hooks));
+}
+
+TEST_F(DocumentCommandsTest, NewContinuesAfterCancelButAsksToConfirm) {
+    Edit();
+    f.prompter.answers = {Answer::Cancel, Answer::Ok};
+    EXPECT_TRUE(NewCommand(f.s, chooser, hooks));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9006, 9026}));
+    f.prompter.answers = {Answer::No, Answer::Cancel};
+    EXPECT_FALSE(NewCommand(f.s, chooser, hooks));
+}
+
+TEST_F(DocumentCommandsTest, TitleAndModelChoice) {
+    EXPECT_EQ(MainTitleText(f.s), f.s.GetLangText(12000) + "[PZ-R30:400 - 470 MHz][File:new.dat]");
+    EXPECT_EQ(StatusPortText(f.s), "Port: COM1");
+    EXPECT_FALSE(ApplyModelChoice(f.s, "PZ-R30", "400 - 470 MHz"));
+    EXPECT_TRUE(ApplyModelChoice(f.s, "PZ-R70K", "136 - 174 MHz"));
+    EXPECT_EQ(f.s.band().PlatformName, "PZ640K");
+    EXPECT_DOUBLE_EQ(f.s.band().BandLow, 136.0);
+    EXPECT_EQ(f.s.doc.Info.BandCode, 8);
+    NewDocument(f.s);
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[0].RxFreq), "15500000");
+}
