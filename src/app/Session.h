@@ -84,8 +84,8 @@ struct ChannelViews {
     bool OptionsOpen = false;
     int GridCurrentRow = 1;   // the grid's current row: the channel the commands act on
     int EditDialogChannel = 0; // the channel the edit dialog shows
-    bool GridSkipEnter = false;
-    bool GridSkipLeave = false;
+    bool GridSkipNextEntry = false;
+    bool GridSkipNextRedirect = false;
     std::function<void(int number)> ReShowGridRow;
     std::function<void()> ReShowAllGrid;
     std::function<void()> ReloadEditDialog;

@@ -143,8 +143,8 @@ void BuildDefaultChannels(Session& s) {
     s.views.GridCurrentRow = 1;
     s.views.GridOpen = false;
     s.views.EditDialogOpen = false;
-    s.views.GridSkipEnter = false;
-    s.views.GridSkipLeave = false;
+    s.views.GridSkipNextEntry = false;
+    s.views.GridSkipNextRedirect = false;
     const int code = BandCodeOf(s.band().BandText);
     double mhz;
     if (code == 13 || code == 14) mhz = 145.0;

@@ -1,0 +1,23 @@
+// The language dialog: English or Chinese, kept in mysetup.ini.
+#pragma once
+
+#include <QDialog>
+
+#include "app/Session.h"
+
+class QComboBox;
+
+namespace pz {
+
+class FrmSetLanguage : public QDialog {
+    Q_OBJECT
+  public:
+    FrmSetLanguage(Session& s, QWidget* parent);
+    QComboBox* Combo1() const { return combo_; }
+
+  private:
+    Session& s_;
+    QComboBox* combo_ = nullptr;
+};
+
+} // namespace pz

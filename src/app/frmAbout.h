@@ -1,0 +1,16 @@
+// The about box.
+#pragma once
+
+#include <QDialog>
+
+#include "app/Session.h"
+
+namespace pz {
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+  public:
+    frmAbout(Session& s, QWidget* parent);
+};
+
+} // namespace pz

@@ -1,0 +1,588 @@
+#include "app/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/FrmSetLanguage.h"
+#include "app/Startup.h"
+#include "app/frmAbout.h"
+#include "channels/FrmCHInfoEdit.h"
+#include "channels/FrmHabits.h"
+#include "channels/frmCommChInfo.h"
+#include "codeplug/Defaults.h"
+#include "codeplug/FrmModelInfo.h"
+#include "qt/QtSupport.h"
+
+namespace pz {
+
+namespace {
+
+struct MenuRow {
+    const char* Name;
+    int TextId;
+};
+
+// Windows that later parts of the program bring; their menu items and
+// buttons stay disabled until then.
+const char* const kNotYetAvailable[] = {"mnuOptFeature", "MnuRadioFre",      "MnuDTMF",
+                                        "mnuEmbeddedMsg", "MnuLocalInfo",     "MnuCHBatch",
+                                        "mnuReadFromRadio", "mnuWriteToRadio", "MnuProPassWord",
+                                        "mnuComm",        "mnuTestData",      "mnuFilePrint"};
+
+constexpr int kDefaultLeft = 1000, kDefaultTop = 1000, kDefaultWidth = 12500, kDefaultHeight = 9500;
+
+} // namespace
+
+frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
+    : QMainWindow(parent), s_(s), chooser_(chooser) {
+    setObjectName("frmMain");
+    mdi_ = new QMdiArea;
+    mdi_->setObjectName("MdiArea");
+    BuildMenus();
+    BuildToolBar();
+    BuildTreePane();
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setObjectName("CommandMove");
+    splitter_->addWidget(treePane_);
+    splitter_->addWidget(mdi_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setCollapsible(0, false);
+    splitter_->setSizes({Twips(2700), Twips(9800)});
+    treePane_->setMinimumWidth(Twips(300));
+    setCentralWidget(splitter_);
+    for (int i = 0; i < 3; ++i) {
+        statusPanel_[i] = new QLabel;
+        statusBar()->addPermanentWidget(statusPanel_[i], i == 0 ? 1 : 0);
+    }
+
+    newDocTimer_.setSingleShot(true);
+    newDocTimer_.setInterval(0);
+    connect(&newDocTimer_, &QTimer::timeout, this, &frmMain::NewDocTimer_Timer);
+    timerCHEdit_.setSingleShot(true);
+    timerCHEdit_.setInterval(20);
+    connect(&timerCHEdit_, &QTimer::timeout, this, &frmMain::TimerCHEdit_Timer);
+
+    // The views the core asks to redraw.
+    s_.views.ReShowGridRow = [this](int n) {
+        if (auto* grid = ChannelWindow()) grid->reShowGrid(n);
+    };
+    s_.views.ReShowAllGrid = [this] {
+        if (auto* grid = ChannelWindow()) grid->reShowAllGrid();
+    };
+    s_.views.ReloadEditDialog = [this] {
+        if (editDialog_) editDialog_->SetGridEditData(false);
+    };
+    s_.views.EditBusyLockBoxes = [this] {
+        return editDialog_ ? editDialog_->BusyLockBoxesForCore() : BusyLockBoxes{};
+    };
+    s_.views.EditBusyLockChanged = [this] {
+        if (editDialog_) editDialog_->ShowBusyLockBox();
+    };
+    s_.views.AskConfirm = [this](int mode) { return FrmMsgConfirm::Ask(s_, mode, this); };
+
+    RestoreWindowState();
+    SetMainCaptions();
+    LoadTree();
+    // The document was built at start-up; show it.
+    OpenChannelWindow();
+    ShowMainTxt();
+    LoadBKPic();
+}
+
+frmMain::~frmMain() {
+    s_.views = ChannelViews{};
+}
+
+QAction* frmMain::AddMenuAction(QMenu* menu, const std::string& name, int textId) {
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(Q(name));
+    menus_[name] = a;
+    menuTextIds_[name] = textId;
+    return a;
+}
+
+void frmMain::BuildMenus() {
+    auto top = [&](const char* name, int textId) {
+        QMenu* m = menuBar()->addMenu(QString());
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        menus_[name] = m->menuAction();
+        menuTextIds_[name] = textId;
+        topMenus_[name] = m;
+        return m;
+    };
+    QMenu* file = top("mnuFile", 10000);
+    connect(AddMenuAction(file, "mnuFileNew", 10001), &QAction::triggered, this, &frmMain::NewCommand);
+    connect(AddMenuAction(file, "mnuFileOpen", 10002), &QAction::triggered, this, &frmMain::OpenCommand);
+    connect(AddMenuAction(file, "mnuFileSave", 10003), &QAction::triggered, this, &frmMain::SaveCommand);
+    connect(AddMenuAction(file, "mnuFileSaveAs", 10004), &QAction::triggered, this, &frmMain::SaveAsCommand);
+    AddMenuAction(file, "mnuFilePrint", 10005)->setVisible(false);
+    file->addSeparator();
+    connect(AddMenuAction(file, "mnuFileExit", 10006), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* model = top("mnuModel", 10100);
+    connect(AddMenuAction(model, "mnuModelInfo", 10101), &QAction::triggered, this, &frmMain::ShowModelInfo);
+
+    QMenu* edit = top("mnuEdit", 10200);
+    connect(AddMenuAction(edit, "mnuChannelInfo", 10201), &QAction::triggered, this,
+            [this] { OpenChannelWindow(); });
+    AddMenuAction(edit, "mnuOptFeature", 10202);
+    AddMenuAction(edit, "MnuRadioFre", 10203);
+    AddMenuAction(edit, "MnuDTMF", 10204);
+    AddMenuAction(edit, "MnuTestFre", 10205)->setVisible(false);
+    AddMenuAction(edit, "mnuTestData", 10212)->setVisible(s_.settings.ServiceMode);
+    AddMenuAction(edit, "mnuEmbeddedMsg", 10206);
+    AddMenuAction(edit, "MnuLocalInfo", 10207);
+    AddMenuAction(edit, "MnuCHBatch", 10208);
+
+    channelMenu_ = top("MnuCHEdit", 10800);
+    const std::pair<const char*, ChannelCommand> channelItems[] = {
+        {"MnuCHCut", ChannelCommand::Cut},       {"MnuCHCopy", ChannelCommand::Copy},
+        {"MnuCHPaste", ChannelCommand::Paste},   {"MnuCHInsert", ChannelCommand::Insert},
+        {"MnuCHDelete", ChannelCommand::Delete}, {"MnuCHMoveUp", ChannelCommand::MoveUp},
+        {"MnuCHMoveDown", ChannelCommand::MoveDown}, {"MnuCHHabits", ChannelCommand::Habits}};
+    int id = 10801;
+    for (const auto& [name, command] : channelItems) {
+        if (command == ChannelCommand::Habits) channelMenu_->addSeparator();
+        QAction* a = AddMenuAction(channelMenu_, name, id++);
+        connect(a, &QAction::triggered, this, [this, command = command] { ScheduleChannelCommand(command); });
+    }
+    channelMenu_->menuAction()->setVisible(false);
+
+    QMenu* program = top("mnuProgram", 10300);
+    AddMenuAction(program, "mnuReadFromRadio", 10301);
+    AddMenuAction(program, "mnuWriteToRadio", 10302);
+    AddMenuAction(program, "MnuProPassWord", 10303);
+
+    QMenu* set = top("mnuSet", 10400);
+    AddMenuAction(set, "mnuComm", 10401);
+    connect(AddMenuAction(set, "mnuLanguage", 10402), &QAction::triggered, this, &frmMain::ShowLanguageDialog);
+    connect(AddMenuAction(set, "MnuInit", 10403), &QAction::triggered, this, &frmMain::InitializeCommand);
+
+    QMenu* view = top("mnuView", 10500);
+    QAction* treeView = AddMenuAction(view, "mnuTreeView", 10501);
+    treeView->setCheckable(true);
+    treeView->setChecked(true);
+    connect(treeView, &QAction::toggled, this, [this](bool on) { treePane_->setVisible(on); });
+    QAction* toolbar = AddMenuAction(view, "mnuViewToolbar", 10502);
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    connect(toolbar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
+    QAction* statusbar = AddMenuAction(view, "mnuViewStatusBar", 10503);
+    statusbar->setCheckable(true);
+    statusbar->setChecked(true);
+    connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    QMenu* window = top("mnuWindow", 10600);
+    connect(AddMenuAction(window, "mnuWindowCascade", 10601), &QAction::triggered, this,
+            &frmMain::CascadeDocumentWindows);
+    connect(AddMenuAction(window, "mnuCloseAll", 10602), &QAction::triggered, this,
+            &frmMain::CloseCurAllWindows);
+    for (const char* name : {"mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"})
+        AddMenuAction(window, name, 0)->setVisible(false);
+
+    QMenu* help = top("mnuHelp", 10700);
+    AddMenuAction(help, "mnuHelpTopic", 10701)->setVisible(false);
+    connect(AddMenuAction(help, "mnuHelpAbout", 10702), &QAction::triggered, this, &frmMain::ShowAbout);
+
+    // The channel menu sits after Edit in the menu bar.
+    menuBar()->insertMenu(program->menuAction(), channelMenu_);
+    for (const char* name : kNotYetAvailable) menus_[name]->setEnabled(false);
+}
+
+void frmMain::BuildToolBar() {
+    toolBar_ = addToolBar(QString());
+    toolBar_->setObjectName("tbToolBar");
+    toolBar_->setMovable(false);
+    QStyle* st = style();
+    auto button = [&](const char* key, QStyle::StandardPixmap icon, auto slot) {
+        QAction* a = toolBar_->addAction(st->standardIcon(icon), QString());
+        a->setObjectName(key);
+        buttons_[key] = a;
+        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>) connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    button("NewFile", QStyle::SP_FileIcon, &frmMain::NewCommand);
+    button("OpenFile", QStyle::SP_DialogOpenButton, &frmMain::OpenCommand);
+    button("SaveFile", QStyle::SP_DialogSaveButton, &frmMain::SaveCommand);
+    toolBar_->addSeparator();
+    button("Print", QStyle::SP_FileDialogDetailedView, nullptr)->setEnabled(false);
+    toolBar_->addSeparator();
+    button("ReadRadio", QStyle::SP_MediaSeekBackward, nullptr)->setEnabled(false);
+    button("CommSet", QStyle::SP_ComputerIcon, nullptr)->setEnabled(false);
+    button("WriteRadio", QStyle::SP_MediaSeekForward, nullptr)->setEnabled(false);
+    QAction* sep1 = toolBar_->addSeparator();
+    const std::tuple<const char*, QStyle::StandardPixmap, ChannelCommand> channelButtons[] = {
+        {"CHCut", QStyle::SP_DialogDiscardButton, ChannelCommand::Cut},
+        {"CHCopy", QStyle::SP_FileLinkIcon, ChannelCommand::Copy},
+        {"CHPaste", QStyle::SP_DialogApplyButton, ChannelCommand::Paste},
+        {"CHInsert", QStyle::SP_FileDialogNewFolder, ChannelCommand::Insert},
+        {"CHDelete", QStyle::SP_TrashIcon, ChannelCommand::Delete},
+        {"CHMoveUp", QStyle::SP_ArrowUp, ChannelCommand::MoveUp},
+        {"CHMoveDown", QStyle::SP_ArrowDown, ChannelCommand::MoveDown}};
+    std::vector<QAction*> channelActions{sep1};
+    for (const auto& [key, icon, command] : channelButtons) {
+        QAction* a = button(key, icon, nullptr);
+        connect(a, &QAction::triggered, this, [this, command = command] { ScheduleChannelCommand(command); });
+        if (std::string(key) == "CHPaste") channelActions.push_back(toolBar_->addSeparator());
+        channelActions.push_back(a);
+    }
+    channelActions.push_back(toolBar_->addSeparator());
+    for (QAction* a : channelActions) a->setProperty("channelButton", true);
+    button("About", QStyle::SP_MessageBoxInformation, &frmMain::ShowAbout);
+}
+
+void frmMain::BuildTreePane() {
+    treePane_ = new QWidget;
+    treePane_->setObjectName("Picture1");
+    auto* layout = new QVBoxLayout(treePane_);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* top = new QHBoxLayout;
+    modelLabel_ = new QLabel;
+    modelLabel_->setObjectName("Label1");
+    QFont bold = modelLabel_->font();
+    bold.setBold(true);
+    modelLabel_->setFont(bold);
+    auto* hideBar = new QToolBar;
+    hideBar->setObjectName("Toolbar1");
+    hideBar->setIconSize(QSize(12, 12));
+    QAction* hide = hideBar->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString());
+    hide->setObjectName("删除");
+    connect(hide, &QAction::triggered, this, [this] { menus_["mnuTreeView"]->setChecked(false); });
+    top->addWidget(modelLabel_, 1);
+    top->addWidget(hideBar);
+    layout->addLayout(top);
+    tree_ = new QTreeWidget;
+    tree_->setObjectName("TreeView1");
+    tree_->setHeaderHidden(true);
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeClicked(item); });
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { TreeClicked(item); });
+    layout->addWidget(tree_, 1);
+}
+
+QAction* frmMain::Menu(const std::string& name) const {
+    auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* frmMain::ToolButton(const std::string& key) const {
+    auto it = buttons_.find(key);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+void frmMain::SetMainCaptions() {
+    statusPanel_[1]->setText(Q(StatusModelText(s_)));
+    statusPanel_[2]->setText(Q(StatusPortText(s_)));
+    ShowMainTxt();
+    for (auto& [name, action] : menus_) {
+        int id = menuTextIds_[name];
+        if (id) action->setText(Q(s_.GetLangText(id)));
+    }
+    menus_["mnuWindowTileHorizontal"]->setText("Tile Windows &Horizontally");
+    menus_["mnuWindowTileVertical"]->setText("Tile Windows &Vertically");
+    menus_["mnuWindowArrangeIcons"]->setText("&Arrange Icons");
+    const std::pair<const char*, int> tips[] = {
+        {"NewFile", 11000},   {"OpenFile", 11001}, {"SaveFile", 11002}, {"Print", 11003},
+        {"ReadRadio", 11004}, {"CommSet", 11005},  {"WriteRadio", 11006}, {"CHCut", 11010},
+        {"CHCopy", 11011},    {"CHPaste", 11012},  {"CHInsert", 11013}, {"CHDelete", 11014},
+        {"CHMoveUp", 11015},  {"CHMoveDown", 11016}, {"About", 11007}};
+    for (const auto& [key, id] : tips) {
+        buttons_[key]->setToolTip(Q(s_.GetLangText(id)));
+        buttons_[key]->setText(Q(s_.GetLangText(id)));
+    }
+}
+
+void frmMain::ShowMainTxt() {
+    setWindowTitle(Q(MainTitleText(s_)));
+    modelLabel_->setText(Q(ModelNameText(s_)));
+    if (tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setText(0, modelLabel_->text());
+}
+
+void frmMain::LoadTree() {
+    tree_->clear();
+    auto* root = new QTreeWidgetItem(tree_, {modelLabel_->text()});
+    root->setData(0, Qt::UserRole, "N0");
+    struct Node {
+        const char* Key;
+        int TextId;
+        bool Available;
+    };
+    std::vector<Node> nodes = {{"N1", 12001, true}, {"N2", 12002, false}, {"N3", 12003, false},
+                               {"N4", 12004, false}};
+    if (s_.settings.ServiceMode) nodes.push_back({"N11", 12013, false});
+    nodes.push_back({"N6", 12006, false});
+    nodes.push_back({"N7", 12007, false});
+    for (const auto& n : nodes) {
+        auto* item = new QTreeWidgetItem(root, {Q(s_.GetLangText(n.TextId))});
+        item->setData(0, Qt::UserRole, n.Key);
+        if (!n.Available) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    }
+    root->setExpanded(true);
+}
+
+void frmMain::TreeClicked(QTreeWidgetItem* item) {
+    if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
+    if (item->data(0, Qt::UserRole).toString() == "N1") OpenChannelWindow();
+}
+
+void frmMain::Change_Language() {
+    SetMainCaptions();
+    LoadTree();
+}
+
+void frmMain::ShowCHInfo(bool show) {
+    channelMenu_->menuAction()->setVisible(show);
+    for (QAction* a : toolBar_->actions())
+        if (a->property("channelButton").toBool()) a->setVisible(show);
+}
+
+void frmMain::SetChannelCommandState(int row) {
+    ChannelCommandState st = ChannelCommandStateFor(s_, row);
+    const std::tuple<const char*, const char*, bool> rows[] = {
+        {"MnuCHCut", "CHCut", st.Cut},          {"MnuCHCopy", "CHCopy", st.Copy},
+        {"MnuCHPaste", "CHPaste", st.Paste},    {"MnuCHInsert", "CHInsert", st.Insert},
+        {"MnuCHDelete", "CHDelete", st.Delete}, {"MnuCHMoveUp", "CHMoveUp", st.MoveUp},
+        {"MnuCHMoveDown", "CHMoveDown", st.MoveDown}};
+    for (const auto& [menu, key, on] : rows) {
+        menus_[menu]->setEnabled(on);
+        buttons_[key]->setEnabled(on);
+    }
+}
+
+frmCommChInfo* frmMain::ChannelWindow() const {
+    return channelSub_ ? qobject_cast<frmCommChInfo*>(channelSub_->widget()) : nullptr;
+}
+
+frmCommChInfo* frmMain::OpenChannelWindow() {
+    if (channelSub_) {
+        mdi_->setActiveSubWindow(channelSub_);
+        return ChannelWindow();
+    }
+    auto* grid = new frmCommChInfo(s_, *this);
+    channelSub_ = mdi_->addSubWindow(grid);
+    channelSub_->setAttribute(Qt::WA_DeleteOnClose);
+    channelSub_->setObjectName("frmCommChInfoWindow");
+    grid->show();
+    CascadeDocumentWindows();
+    // The channel window opens at its full size where the frame allows it.
+    // (once the frame has its size, so after the current event).
+    QTimer::singleShot(0, this, [this] {
+        if (!channelSub_) return;
+        QSize room = mdi_->viewport()->size() - QSize(channelSub_->x(), channelSub_->y());
+        channelSub_->resize(QSize(Twips(11800), Twips(6200)).boundedTo(room).expandedTo(QSize(300, 200)));
+    });
+    mdi_->setActiveSubWindow(channelSub_);
+    ShowCHInfo(true);
+    return grid;
+}
+
+FrmCHInfoEdit* frmMain::OpenEditDialog() {
+    if (!editDialog_) {
+        editDialog_ = new FrmCHInfoEdit(s_, *this);
+        editDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    editDialog_->show();
+    editDialog_->raise();
+    editDialog_->activateWindow();
+    return editDialog_;
+}
+
+void frmMain::CascadeDocumentWindows() { mdi_->cascadeSubWindows(); }
+
+FrmCHInfoEdit* frmMain::EditDialog() const { return editDialog_.data(); }
+
+void frmMain::CloseCurAllWindows() { CloseCurAllOtherWindows(nullptr); }
+
+void frmMain::CloseCurAllOtherWindows(QWidget* spare) {
+    if (editDialog_ && editDialog_ != spare) editDialog_->close();
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w != spare && w->widget() != spare) w->close();
+    ShowCHInfo(ChannelWindow() != nullptr);
+}
+
+void frmMain::SetSaveEditData() {
+    if (auto* grid = ChannelWindow()) grid->CommitPendingEdit();
+    if (editDialog_) editDialog_->CommitPendingEdit();
+}
+
+void frmMain::LoadNewDoc() {
+    CloseCurAllWindows();
+    newDocTimer_.start();
+}
+
+void frmMain::NewDocTimer_Timer() {
+    Guarded(s_, "frmMain_NewDocTimer_Timer", [&] {
+        NewDocument(s_);
+        SetMainCaptions();
+        OpenChannelWindow();
+        ShowMainTxt();
+        CascadeDocumentWindows();
+    });
+    s_.InitKeepsChannels = false;
+}
+
+DocumentHooks frmMain::Hooks() {
+    DocumentHooks h;
+    h.CloseAllDocumentWindows = [this] { CloseCurAllWindows(); };
+    h.ShowLoadedDocument = [this] { AfterDocumentShown(); };
+    h.RefreshTitle = [this] { ShowMainTxt(); };
+    return h;
+}
+
+void frmMain::AfterDocumentShown() {
+    OpenChannelWindow();
+    ShowMainTxt();
+    Change_Language();
+    CascadeDocumentWindows();
+}
+
+void frmMain::NewCommand() {
+    SetSaveEditData();
+    if (pz::NewCommand(s_, chooser_, Hooks())) LoadNewDoc();
+    else s_.InitKeepsChannels = false;
+}
+
+void frmMain::InitializeCommand() {
+    s_.InitKeepsChannels = true;
+    NewCommand();
+}
+
+void frmMain::OpenCommand() {
+    SetSaveEditData();
+    pz::OpenCommand(s_, chooser_, Hooks());
+    ShowMainTxt();
+}
+
+void frmMain::SaveCommand() {
+    SetSaveEditData();
+    pz::SaveCommand(s_, chooser_, Hooks());
+}
+
+void frmMain::SaveAsCommand() {
+    SetSaveEditData();
+    pz::SaveAsCommand(s_, chooser_, Hooks());
+}
+
+void frmMain::ScheduleChannelCommand(ChannelCommand command) {
+    SetSaveEditData();
+    pendingCommand_ = command;
+    timerCHEdit_.start();
+}
+
+void frmMain::TimerCHEdit_Timer() {
+    const ChannelCommand command = pendingCommand_;
+    if (command == ChannelCommand::Habits) {
+        ShowHabits();
+        return;
+    }
+    frmCommChInfo* grid = ChannelWindow();
+    if (!grid) return;
+    Guarded(s_, "frmMain_TimerCHEdit_Timer", [&] { grid->RunChannelCommand(command); });
+}
+
+void frmMain::ShowHabits() {
+    const bool before = s_.habits.UseOffsetFre;
+    FrmHabits dialog(s_, this);
+    dialog.exec();
+    if (s_.habits.UseOffsetFre != before) {
+        if (auto* grid = ChannelWindow()) grid->ReShowAllTxFre(s_.habits.UseOffsetFre);
+        if (editDialog_) editDialog_->ReShowEditTxFre(s_.habits.UseOffsetFre);
+    }
+}
+
+void frmMain::ShowAbout() {
+    frmAbout about(s_, this);
+    about.exec();
+}
+
+void frmMain::ShowModelInfo() {
+    SetSaveEditData();
+    FrmModelInfo dialog(s_, this);
+    dialog.exec();
+    if (dialog.ModelChanged()) LoadNewDoc();
+}
+
+void frmMain::ShowLanguageDialog() {
+    FrmSetLanguage dialog(s_, this);
+    dialog.exec();
+    ApplyLanguageIfChanged();
+}
+
+void frmMain::ApplyLanguageIfChanged() {
+    if (s_.settings.LanguageId == s_.settings.AppliedLanguageId) return;
+    s_.settings.AppliedLanguageId = s_.settings.LanguageId;
+    Change_Language();
+    CloseCurAllWindows();
+    OpenChannelWindow();
+}
+
+bool frmMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) ApplyLanguageIfChanged();
+    return QMainWindow::event(e);
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    LoadBKPic();
+}
+
+void frmMain::LoadBKPic() {
+    if (loadedBackground_ == s_.settings.LanguageId) return;
+    QImage picture(Q((s_.paths.AppDir / "PIC" / ("BK_" + std::to_string(s_.settings.LanguageId) + ".jpg")).string()));
+    if (picture.isNull()) {
+        mdi_->setBackground(QBrush(QColor(96, 128, 160)));
+    } else {
+        // The picture's first column band is repeated across, then down.
+        QImage band = picture.copy(0, 0, std::min(picture.width(), 8), picture.height());
+        mdi_->setBackground(QBrush(band));
+    }
+    loadedBackground_ = s_.settings.LanguageId;
+}
+
+void frmMain::RestoreWindowState() {
+    QSettings settings(Q(s_.settings.AppTitle), "pzcps");
+    settings.beginGroup("Settings");
+    int left = settings.value("MainLeft", kDefaultLeft).toInt();
+    int top = settings.value("MainTop", kDefaultTop).toInt();
+    int width = settings.value("MainWidth", kDefaultWidth).toInt();
+    int height = settings.value("MainHeight", kDefaultHeight).toInt();
+    setGeometry(Twips(left), Twips(top), std::max(Twips(width), 400), std::max(Twips(height), 300));
+}
+
+void frmMain::SaveWindowState() {
+    if (isMinimized()) return;
+    QSettings settings(Q(s_.settings.AppTitle), "pzcps");
+    settings.beginGroup("Settings");
+    settings.setValue("MainLeft", x() * 15);
+    settings.setValue("MainTop", y() * 15);
+    settings.setValue("MainWidth", width() * 15);
+    settings.setValue("MainHeight", height() * 15);
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    SaveWindowState();
+    SetSaveEditData();
+    if (!ExitCommand(s_, chooser_, Hooks())) {
+        e->ignore();
+        return;
+    }
+    RunExitSteps(s_);
+    CloseCurAllWindows();
+    e->accept();
+}
+
+} // namespace pz

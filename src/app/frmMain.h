@@ -1,0 +1,123 @@
+// The main window: a multiple-document frame with the menus, tool bar, tree
+// pane, status bar and background; it owns the document lifecycle and opens
+// the document windows.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <string>
+
+#include "app/DocumentCommands.h"
+#include "app/Session.h"
+#include "channels/ListCommands.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QLabel;
+class QSplitter;
+class QToolBar;
+class QMenu;
+
+namespace pz {
+
+class frmCommChInfo;
+class FrmCHInfoEdit;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+  public:
+    frmMain(Session& s, FileChooser& chooser, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    Session& session() { return s_; }
+
+    // The menu item or tool bar button with this name or key.
+    QAction* Menu(const std::string& name) const;
+    QAction* ToolButton(const std::string& key) const;
+    QMenu* ChannelMenu() const { return channelMenu_; }
+    QTreeWidget* Tree() const { return tree_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+    QWidget* TreePane() const { return treePane_; }
+
+    void Change_Language();
+    void SetMainCaptions();
+    void ShowMainTxt();
+    void LoadTree();
+    void ShowCHInfo(bool show);
+    void CloseCurAllWindows();
+    void CloseCurAllOtherWindows(QWidget* spare);
+    void LoadNewDoc();
+    void SetSaveEditData();
+    void LoadBKPic();
+
+    // The channel window, opened or given the focus.
+    frmCommChInfo* OpenChannelWindow();
+    frmCommChInfo* ChannelWindow() const;
+    FrmCHInfoEdit* OpenEditDialog();
+    FrmCHInfoEdit* EditDialog() const;
+    void CascadeDocumentWindows();
+
+    // The channel menu and tool bar schedule a command; a 20 ms timer runs it
+    // on the grid's current row once the current event has finished.
+    void ScheduleChannelCommand(ChannelCommand command);
+    void SetChannelCommandState(int row);
+
+    // The File menu commands.
+    void NewCommand();
+    void InitializeCommand();
+    void OpenCommand();
+    void SaveCommand();
+    void SaveAsCommand();
+
+    void ShowAbout();
+    void ShowModelInfo();
+    void ShowLanguageDialog();
+    void ShowHabits();
+    // The language chosen in the language dialog takes effect here.
+    void ApplyLanguageIfChanged();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildTreePane();
+    void RestoreWindowState();
+    void SaveWindowState();
+    void NewDocTimer_Timer();
+    void TimerCHEdit_Timer();
+    void TreeClicked(QTreeWidgetItem* item);
+    void AfterDocumentShown();
+    DocumentHooks Hooks();
+    QAction* AddMenuAction(QMenu* menu, const std::string& name, int textId);
+
+    Session& s_;
+    FileChooser& chooser_;
+    QMdiArea* mdi_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* treePane_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QLabel* modelLabel_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* channelMenu_ = nullptr;
+    QLabel* statusPanel_[3] = {};
+    std::map<std::string, QAction*> menus_;
+    std::map<std::string, int> menuTextIds_;
+    std::map<std::string, QMenu*> topMenus_;
+    std::map<std::string, QAction*> buttons_;
+    QPointer<QMdiSubWindow> channelSub_;
+    QPointer<FrmCHInfoEdit> editDialog_;
+    QTimer newDocTimer_;
+    QTimer timerCHEdit_;
+    ChannelCommand pendingCommand_ = ChannelCommand::None;
+    int loadedBackground_ = 0;
+};
+
+} // namespace pz

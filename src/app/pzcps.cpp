@@ -1,0 +1,32 @@
+// pzcps: the desktop programming application.
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdlib>
+
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "qt/QtPrompter.h"
+#include "qt/QtSupport.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    pz::QtPrompter prompter;
+    pz::QtFileChooser chooser;
+    pz::Session s(prompter);
+    s.paths = pz::Paths::ForAppDir(pz::S(QCoreApplication::applicationDirPath()));
+    s.paths.ExecutableName = pz::S(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // Another installed program version takes over: it is started and this
+    // one ends at once, without its exit steps.
+    s.StartProgram = [](const std::filesystem::path& exe) {
+        if (!QProcess::startDetached(pz::Q(exe.string()), {})) return false;
+        std::_Exit(0);
+    };
+    pz::RunStartup(s);
+    QApplication::setApplicationDisplayName(pz::Q(s.settings.AppTitle));
+    pz::frmMain window(s, chooser);
+    prompter.SetParent(&window);
+    chooser.SetParent(&window);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,392 @@
+#include "channels/FrmCHInfoEdit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/frmMain.h"
+#include "channels/ChannelTable.h"
+#include "channels/GridText.h"
+#include "channels/frmCommChInfo.h"
+#include "codec/Frequency.h"
+#include "codec/TextHelpers.h"
+#include "qt/QtSupport.h"
+
+namespace pz {
+
+namespace {
+
+// Column codes of the ten drop-downs and the seven check boxes.
+const int kComboCodes[10] = {kColRxTone, kColTxTone,      kColTxPower,     kColOptSignal, kColPttId,
+                             kColSpacing, kColBusyLock, kColRevTalkMode, kColAutoDialMem, kColSignalLogic};
+const int kComboLabels[10] = {15005, 15006, 15007, 15008, 15009, 15010, 15011, 15012, 15013, 15022};
+const int kCheckCodes[7] = {kColScanSkip, kColScramble, kColTxInhibit, kColTalkaround,
+                            kColReverse,  kColWhisper,  kColCompander};
+
+bool IsEnter(QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+} // namespace
+
+FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s), main_(main) {
+    setObjectName("FrmCHInfoEdit");
+    setModal(false);
+    auto* grid = new QGridLayout;
+    auto label = [&](int id) {
+        auto* l = new QLabel;
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels_.emplace_back(l, id);
+        return l;
+    };
+    selector_ = new QComboBox;
+    selector_->setObjectName("Combo1");
+    for (int n = 1; n <= 128; ++n) selector_->addItem(QString::number(n));
+    selector_->addItem("VFO");
+    grid->addWidget(label(15001), 0, 0);
+    grid->addWidget(selector_, 0, 1);
+
+    text1_ = new QLineEdit;
+    text1_->setObjectName("Text1");
+    text2_ = new QLineEdit;
+    text2_->setObjectName("Text2");
+    grid->addWidget(label(15002), 1, 0);
+    grid->addWidget(text1_, 1, 1);
+    txLabel_ = label(s_.habits.UseOffsetFre ? 15100 : 15003);
+    grid->addWidget(txLabel_, 2, 0);
+    grid->addWidget(text2_, 2, 1);
+    auto* names = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        name_[i] = new QLineEdit;
+        name_[i]->setObjectName(QString("Text3_%1").arg(i));
+        name_[i]->setMaxLength(1);
+        name_[i]->setFixedWidth(24);
+        names->addWidget(name_[i]);
+    }
+    names->addStretch(1);
+    grid->addWidget(label(15004), 3, 0);
+    grid->addLayout(names, 3, 1);
+    text4_ = new QLineEdit;
+    text4_->setObjectName("Text4");
+    grid->addWidget(label(15021), 4, 0);
+    grid->addWidget(text4_, 4, 1);
+    for (QLineEdit* t : {text1_, text2_, text4_, name_[0], name_[1], name_[2], name_[3], name_[4]}) {
+        t->setContextMenuPolicy(Qt::NoContextMenu);
+        t->setDragEnabled(false);
+        t->setAcceptDrops(false);
+        t->installEventFilter(this);
+    }
+    connect(text1_, &QLineEdit::textEdited, this, [this] { dirty_[0] = true; });
+    connect(text2_, &QLineEdit::textEdited, this, [this] { dirty_[1] = true; });
+    connect(text4_, &QLineEdit::textEdited, this, [this] { dirty_[3] = true; });
+    for (int i = 0; i < 5; ++i)
+        connect(name_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            dirty_[2] = true;
+            if (!t.isEmpty() && i < 4) name_[i + 1]->setFocus();
+            else if (!t.isEmpty()) StoreName();
+        });
+
+    for (int i = 0; i < 10; ++i) {
+        combo2_[i] = new QComboBox;
+        combo2_[i]->setObjectName(QString("Combo2_%1").arg(i));
+        combo2_[i]->installEventFilter(this);
+        connect(combo2_[i], &QComboBox::activated, this, [this, i] { ComboChosen(i); });
+        grid->addWidget(label(kComboLabels[i]), i % 5 + 5, i < 5 ? 0 : 2);
+        grid->addWidget(combo2_[i], i % 5 + 5, i < 5 ? 1 : 3);
+    }
+    auto* checks = new QGridLayout;
+    for (int i = 0; i < 7; ++i) {
+        check1_[i] = new QCheckBox;
+        check1_[i]->setObjectName(QString("Check1_%1").arg(i));
+        check1_[i]->installEventFilter(this);
+        checks->addWidget(check1_[i], i / 4, i % 4);
+        connect(check1_[i], &QCheckBox::clicked, this, [this, i](bool on) {
+            if (wandToSave_) Store(kCheckCodes[i], on ? "1" : "0");
+        });
+    }
+    connect(selector_, &QComboBox::activated, this, [this] { SetGridEditData(false); });
+
+    auto* close = new QPushButton;
+    close->setObjectName("CommandClose");
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    auto* help = new QPushButton;
+    help->setObjectName("CommandHelp");
+    help->setVisible(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(help);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(checks);
+    layout->addLayout(buttons);
+
+    Guarded(s_, "FrmCHInfoEdit_Form_Load", [&] {
+        busyMaster_ = BusyLockMasterList(s_);
+        ApplyCaptions();
+        s_.views.EditDialogOpen = true;
+        SetGridEditData(true);
+    });
+}
+
+FrmCHInfoEdit::~FrmCHInfoEdit() {
+    s_.views.EditDialogOpen = false;
+    s_.views.EditDialogChannel = 0;
+}
+
+void FrmCHInfoEdit::ApplyCaptions() {
+    setWindowTitle(Q(s_.GetLangText(15000)));
+    for (auto& [l, id] : labels_) l->setText(Q(s_.GetLangText(id)));
+    txLabel_->setText(Q(s_.GetLangText(s_.habits.UseOffsetFre ? 15100 : 15003)));
+    const int checkIds[7] = {15014, 15015, 15016, 15017, 15018, 15019, 15020};
+    for (int i = 0; i < 7; ++i) check1_[i]->setText(Q(s_.GetLangText(checkIds[i])));
+    SetCloseHelpCaptions(s_, this);
+}
+
+int FrmCHInfoEdit::ShownChannel() const { return selector_->currentIndex() + 1; }
+
+void FrmCHInfoEdit::FillCombo(QComboBox* box, const ListBox& list, int storedIndex) {
+    box->clear();
+    for (const auto& item : list.Items) box->addItem(Q(item));
+    box->setCurrentIndex(-1);
+    std::string text = ListTextOf(list, storedIndex);
+    int index = box->findText(Q(text));
+    box->setCurrentIndex(index);
+}
+
+BusyLockBoxes FrmCHInfoEdit::BusyLockBoxesForCore() {
+    busyShown_.Items.clear();
+    for (int i = 0; i < combo2_[6]->count(); ++i) busyShown_.Items.push_back(S(combo2_[6]->itemText(i)));
+    busyShown_.Index = combo2_[6]->currentIndex();
+    return BusyLockBoxes{&busyShown_, &busyMaster_, &wandToSave_};
+}
+
+void FrmCHInfoEdit::ShowBusyLockBox() {
+    QComboBox* box = combo2_[6];
+    box->clear();
+    for (const auto& item : busyShown_.Items) box->addItem(Q(item));
+    box->setCurrentIndex(busyShown_.Index);
+}
+
+void FrmCHInfoEdit::SetEmptyForm() {
+    text1_->clear();
+    text2_->clear();
+    text2_->setEnabled(false);
+    for (QLineEdit* n : name_) {
+        n->clear();
+        n->setEnabled(false);
+    }
+    text4_->clear();
+    text4_->setEnabled(false);
+    for (QComboBox* c : combo2_) {
+        c->clear();
+        c->addItem(" ");
+        c->setCurrentIndex(0);
+        c->setEnabled(false);
+    }
+    for (QCheckBox* c : check1_) {
+        c->setChecked(false);
+        c->setEnabled(false);
+    }
+}
+
+void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
+    Guarded(s_, "FrmCHInfoEdit_SetGridEditData", [&] {
+        frmCommChInfo* grid = main_.ChannelWindow();
+        if (gridChange) {
+            int row = grid ? grid->CurrentCell().Row : s_.views.GridCurrentRow;
+            selector_->setCurrentIndex(std::clamp(row, 1, kVfoNumber) - 1);
+        } else if (grid) {
+            grid->SetCurrentCellRow(ShownChannel());
+        }
+        const int number = ShownChannel();
+        s_.views.EditDialogChannel = number;
+        dirty_[0] = dirty_[1] = dirty_[2] = dirty_[3] = false;
+        const auto& plug = s_.doc.CodePlug;
+        const int slot = FindChannel(plug, number);
+        wandToSave_ = false;
+        if (slot < 0) {
+            SetEmptyForm();
+            wandToSave_ = true;
+            return;
+        }
+        const ChannelRecord ch = plug.Channels[slot];
+        text1_->setText(Q(StoredFreToText(s_.band(), FieldValue(ch.RxFreq), nullptr)));
+        text2_->setText(Q(TxFreText(s_.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir,
+                                    s_.habits.UseOffsetFre, nullptr)));
+        text2_->setEnabled(true);
+        const std::string name = FieldValue(ch.Name);
+        for (int i = 0; i < 5; ++i) {
+            const bool memory = number <= 128;
+            name_[i]->setEnabled(memory);
+            name_[i]->setText(memory && i < static_cast<int>(name.size()) ? QString(QChar(name[i])) : QString());
+        }
+        for (int i = 0; i < 10; ++i) combo2_[i]->setEnabled(true);
+        FillCombo(combo2_[0], EditListFor(s_, 0), ch.RxTone);
+        FillCombo(combo2_[1], EditListFor(s_, 1), ch.TxTone);
+        FillCombo(combo2_[2], EditListFor(s_, 2), ch.TxPower);
+        FillCombo(combo2_[3], EditListFor(s_, 3), ch.OptSignal);
+        FillCombo(combo2_[4], EditListFor(s_, 4), ch.PttId);
+        FillCombo(combo2_[5], EditListFor(s_, 5), ch.Spacing);
+        FillCombo(combo2_[7], EditListFor(s_, 7), ch.RevTalkMode);
+        FillCombo(combo2_[9], EditListFor(s_, 9), ch.SignalLogic);
+        ListBox autoDial;
+        autoDial.Items = AutoDialMemPicker(s_);
+        combo2_[8]->clear();
+        for (const auto& item : autoDial.Items) combo2_[8]->addItem(Q(item));
+        int dial = combo2_[8]->findText(QString::number(ch.AutoDialMem));
+        combo2_[8]->setCurrentIndex(ch.AutoDialMem == 0 || dial < 0 ? 0 : dial);
+        SyncBusyLock(s_, number);
+        const int16_t flags[7] = {ch.ScanSkip, ch.Scramble, ch.TxInhibit, ch.Talkaround,
+                                  ch.Reverse,  ch.Whisper,  ch.Compander};
+        for (int i = 0; i < 7; ++i) {
+            check1_[i]->setEnabled(i != 0 || number <= 128);
+            check1_[i]->setChecked(CheckFromFlag(flags[i]) == 1);
+        }
+        text4_->setText(Q(FieldValue(ch.IdCode)));
+        text4_->setMaxLength(std::max<int>(1, ch.IdCodeMaxLen));
+        text4_->setEnabled(true);
+        const bool reverseMode = combo2_[7]->currentIndex() == 0;
+        check1_[4]->setEnabled(reverseMode);
+        check1_[3]->setEnabled(!reverseMode);
+        wandToSave_ = true;
+    });
+}
+
+void FrmCHInfoEdit::ReShowEditTxFre(bool showOffset) {
+    Guarded(s_, "FrmCHInfoEdit_ReShowEditTxFre", [&] {
+        txLabel_->setText(Q(s_.GetLangText(showOffset ? 15100 : 15003)));
+        auto rx = ParseNumber(S(text1_->text()));
+        auto tx = ParseNumber(S(text2_->text()));
+        if (!rx || !tx) return;
+        if (showOffset) {
+            long long d = std::llround((*tx - *rx) * 100000.0);
+            text2_->setText(d == 0 ? "0.00000"
+                                   : Q((d > 0 ? "+" : "-") + FormatMHz(std::llabs(d) / 100000.0)));
+        } else {
+            text2_->setText(Q(FormatFrequencyEntry(FormatMHz(*rx + *tx))));
+        }
+    });
+}
+
+void FrmCHInfoEdit::Store(int code, const std::string& value) {
+    Guarded(s_, "FrmCHInfoEdit_Store", [&] {
+        const int number = code == kColName ? (main_.ChannelWindow() ? main_.ChannelWindow()->CurrentCell().Row
+                                                                     : ShownChannel())
+                                            : ShownChannel();
+        SetChannelCell(s_, number, code, value);
+        SetGridEditData(false);
+    });
+}
+
+void FrmCHInfoEdit::StoreText1() {
+    if (!dirty_[0]) return;
+    dirty_[0] = false;
+    Store(kColRxFreq, FormatFrequencyEntry(S(text1_->text())));
+}
+
+void FrmCHInfoEdit::StoreText2() {
+    if (!dirty_[1]) return;
+    dirty_[1] = false;
+    Store(kColTx, S(text2_->text()));
+}
+
+void FrmCHInfoEdit::StoreName() {
+    if (!dirty_[2]) return;
+    dirty_[2] = false;
+    std::string name;
+    for (QLineEdit* n : name_) name += n->text().isEmpty() ? std::string(" ") : S(n->text());
+    Store(kColName, name);
+}
+
+void FrmCHInfoEdit::StoreIdCode() {
+    if (!dirty_[3]) return;
+    dirty_[3] = false;
+    std::string id = S(text4_->text());
+    if (id.size() < 3) id = "000";
+    Store(kColIdCode, id);
+}
+
+void FrmCHInfoEdit::ComboChosen(int i) {
+    if (!wandToSave_) return;
+    QComboBox* box = combo2_[i];
+    const QString text = box->currentText();
+    if (text.isEmpty() || text == " " || box->currentIndex() < 0) return;
+    if (i == 6) {
+        ListBox master = busyMaster_;
+        master.SetText(S(text));
+        Store(kComboCodes[i], std::to_string(std::max(0, master.Index)));
+    } else if (i == 8) {
+        Store(kComboCodes[i], box->currentIndex() == 0 ? "0" : S(text));
+    } else {
+        Store(kComboCodes[i], std::to_string(box->currentIndex()));
+    }
+}
+
+void FrmCHInfoEdit::CommitPendingEdit() {
+    StoreText1();
+    StoreText2();
+    StoreName();
+    StoreIdCode();
+}
+
+bool FrmCHInfoEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnter(key)) {
+            if (watched == text1_) StoreText1();
+            for (QLineEdit* n : name_)
+                if (watched == n) StoreName();
+            focusNextChild();
+            return true;
+        }
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit) return QDialog::eventFilter(watched, event);
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            (key->key() == Qt::Key_X || key->key() == Qt::Key_V || key->key() == Qt::Key_C))
+            return true;
+        QString t = key->text();
+        if (t.size() != 1 || !t[0].isPrint()) return false;
+        if (t[0].unicode() > 127) return true;
+        const char c = static_cast<char>(t[0].unicode());
+        if (edit == text1_) return !AcceptFrequencyChar(c, false);
+        if (edit == text2_) return !AcceptFrequencyChar(c, s_.habits.UseOffsetFre);
+        if (edit == text4_) return !AcceptDigitChar(c);
+        auto accepted = AcceptNameChar(c);
+        if (!accepted) return true;
+        if (*accepted != c) {
+            edit->setText(QString(QChar(*accepted)));
+            emit edit->textEdited(edit->text());
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && watched == text2_ && text2_->text().isEmpty())
+        text2_->setText(text1_->text());
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == text1_) StoreText1();
+        else if (watched == text2_) StoreText2();
+        else if (watched == text4_) StoreIdCode();
+        else
+            for (QLineEdit* n : name_)
+                if (watched == n && !name_[0]->hasFocus() && !name_[1]->hasFocus() && !name_[2]->hasFocus() &&
+                    !name_[3]->hasFocus() && !name_[4]->hasFocus())
+                    StoreName();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmCHInfoEdit::closeEvent(QCloseEvent* event) {
+    CommitPendingEdit();
+    s_.views.EditDialogOpen = false;
+    s_.views.EditDialogChannel = 0;
+    QDialog::closeEvent(event);
+}
+
+} // namespace pz

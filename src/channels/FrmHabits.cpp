@@ -1,0 +1,80 @@
+#include "channels/FrmHabits.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "channels/Habits.h"
+#include "qt/QtSupport.h"
+
+namespace pz {
+
+FrmHabits::FrmHabits(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("FrmHabits");
+    setWindowTitle(Q(s_.GetLangText(25006)));
+    auto* layout = new QVBoxLayout(this);
+    bool* flags[5] = {&s_.habits.PasteNoPrompt, &s_.habits.PasteInserts, &s_.habits.DeleteNoPrompt,
+                      &s_.habits.DeleteShifts, &s_.habits.UseOffsetFre};
+    for (int i = 0; i < 5; ++i) {
+        check_[i] = new QCheckBox(Q(s_.GetLangText(25007 + i)));
+        check_[i]->setObjectName(QString("Check1_%1").arg(i));
+        check_[i]->setChecked(*flags[i]);
+        layout->addWidget(check_[i]);
+    }
+    auto* ok = new QPushButton(Q(s_.GetLangText(25004)));
+    ok->setObjectName("CommandOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Q(s_.GetLangText(25005)));
+    cancel->setObjectName("CommandCancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &FrmHabits::CommandOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmHabits::CommandOK_Click() {
+    bool* flags[5] = {&s_.habits.PasteNoPrompt, &s_.habits.PasteInserts, &s_.habits.DeleteNoPrompt,
+                      &s_.habits.DeleteShifts, &s_.habits.UseOffsetFre};
+    for (int i = 0; i < 5; ++i) *flags[i] = check_[i]->isChecked();
+    SaveHabits(s_);
+    accept();
+}
+
+FrmMsgConfirm::FrmMsgConfirm(Session& s, int mode, QWidget* parent) : QDialog(parent) {
+    setObjectName("FrmMsgConfirm");
+    setWindowTitle(Q(s.GetLangText(25000)));
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(Q(s.GetLangText(mode == 1 ? 25001 : 25002)));
+    text->setObjectName("Label1");
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    dontAsk_ = new QCheckBox(Q(s.GetLangText(25003)));
+    dontAsk_->setObjectName("Check1");
+    layout->addWidget(dontAsk_);
+    auto* yes = new QPushButton(Q(s.GetLangText(25004)));
+    yes->setObjectName("CommandYes");
+    yes->setDefault(true);
+    auto* no = new QPushButton(Q(s.GetLangText(25005)));
+    no->setObjectName("CommandNo");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    layout->addLayout(buttons);
+    connect(yes, &QPushButton::clicked, this, [this] { done(1); });
+    connect(no, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+std::optional<ConfirmAnswer> FrmMsgConfirm::Ask(Session& s, int mode, QWidget* parent) {
+    FrmMsgConfirm dialog(s, mode, parent);
+    int result = dialog.exec();
+    if (result != 1 && result != 2) return std::nullopt;
+    return ConfirmAnswer{result == 1, dialog.dontAsk_->isChecked()};
+}
+
+} // namespace pz

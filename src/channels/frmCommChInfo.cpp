@@ -1,0 +1,622 @@
+#include "channels/frmCommChInfo.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/frmMain.h"
+#include "channels/FrmCHInfoEdit.h"
+#include "channels/ChannelTable.h"
+#include "codec/TextHelpers.h"
+#include "qt/QtSupport.h"
+
+namespace pz {
+
+namespace {
+
+const int kColumnWidths[kGridColumns] = {740, 1300, 1300, 800, 1200, 1200, 1000, 1000, 1000, 1100, 600};
+const QColor kHeaderColour(0, 0, 155);
+const QColor kNumberColour(0, 0, 255);
+const QColor kEditColour(255, 0, 0);
+const QColor kEditBackground(220, 220, 220);
+
+bool IsCutCopyPaste(QKeyEvent* key) {
+    if (!(key->modifiers() & Qt::ControlModifier)) return false;
+    return key->key() == Qt::Key_X || key->key() == Qt::Key_V || key->key() == Qt::Key_C ||
+           key->key() == Qt::Key_Insert;
+}
+
+bool IsEnter(QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// The one printable character a key press types, or 0.
+char PrintableChar(QKeyEvent* key, bool* above127) {
+    QString t = key->text();
+    *above127 = false;
+    if (t.size() != 1 || !t[0].isPrint()) return 0;
+    if (t[0].unicode() > 127) {
+        *above127 = true;
+        return 0;
+    }
+    return static_cast<char>(t[0].unicode());
+}
+
+} // namespace
+
+frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
+    : QWidget(parent), s_(s), main_(main) {
+    setObjectName("frmCommChInfo");
+    setAttribute(Qt::WA_DeleteOnClose);
+    grid_ = new QTableWidget(kGridRows - 1, kGridColumns, this);
+    grid_->setObjectName("MSFlexGrid1");
+    editButton_ = new QPushButton(this);
+    editButton_->setObjectName("CommandCHInfoEdit");
+    closeButton_ = new QPushButton(this);
+    closeButton_->setObjectName("CommandClose");
+    auto* help = new QPushButton(this);
+    help->setObjectName("CommandHelp");
+    help->setVisible(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(editButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(help);
+    buttons->addWidget(closeButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+
+    text1_ = new QLineEdit(grid_->viewport());
+    text1_->setObjectName("Text1");
+    text2_ = new QLineEdit(grid_->viewport());
+    text2_->setObjectName("Text2");
+    text2_->setMaxLength(5);
+    for (QLineEdit* t : {text1_, text2_}) {
+        t->setContextMenuPolicy(Qt::NoContextMenu);
+        t->setDragEnabled(false);
+        t->setAcceptDrops(false);
+        t->hide();
+        t->installEventFilter(this);
+    }
+    connect(text1_, &QLineEdit::textEdited, this, [this] { text1Dirty_ = true; });
+    connect(text2_, &QLineEdit::textEdited, this, [this] { text2Dirty_ = true; });
+    for (int i = 0; i < 5; ++i) {
+        combos_[i] = new QComboBox(grid_->viewport());
+        combos_[i]->setObjectName(QString("Combo%1").arg(i + 1));
+        combos_[i]->hide();
+        combos_[i]->installEventFilter(this);
+        connect(combos_[i], &QComboBox::activated, this, [this] {
+            Guarded(s_, "frmCommChInfo_Combo_Click", [&] { CommitCellEdit(); });
+        });
+    }
+    grid_->installEventFilter(this);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, &frmCommChInfo::ShowContextMenu);
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col) { CurrentChanged(row + 1, col); });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (doubleClickTimer_.isActive()) return;
+        if (GridCell{row + 1, col} == current_ && !VisibleEditor()) EnterCell(row + 1, col);
+    });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int col) {
+        doubleClickTimer_.start();
+        if (col == 10) OpenEditDialog();
+    });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmCommChInfo::ScrollChanged);
+    connect(editButton_, &QPushButton::clicked, this, [this] {
+        Guarded(s_, "frmCommChInfo_CommandCHInfoEdit_Click", [&] { CommitCellEdit(); });
+        OpenEditDialog();
+    });
+    connect(closeButton_, &QPushButton::clicked, this, [this] {
+        if (parentWidget()) parentWidget()->close();
+        else close();
+    });
+    scrollTimer_.setSingleShot(true);
+    scrollTimer_.setInterval(500);
+    doubleClickTimer_.setSingleShot(true);
+    doubleClickTimer_.setInterval(1000);
+
+    Guarded(s_, "frmCommChInfo_Form_Load", [&] {
+        resize(Twips(11800), Twips(6200));
+        InitShowGrid();
+        ChangShowByLanguage();
+        SetGridData();
+        s_.views.GridOpen = true;
+        s_.views.GridCurrentRow = 1;
+        current_ = {1, 1};
+        grid_->setCurrentCell(0, 1);
+        activatePending_ = true;
+        enteringEnabled_ = true;
+    });
+}
+
+frmCommChInfo::~frmCommChInfo() {
+    s_.views.GridOpen = false;
+}
+
+QComboBox* frmCommChInfo::ComboFor(int column) const {
+    return column >= 4 && column <= 9 ? combos_[column == 4 ? 0 : column - 5] : nullptr;
+}
+
+GridCell frmCommChInfo::CursorCell() const { return {grid_->currentRow() + 1, grid_->currentColumn()}; }
+
+QString frmCommChInfo::CellText(int row, int col) const {
+    QTableWidgetItem* item = grid_->item(row - 1, col);
+    return item ? item->text() : QString();
+}
+
+int frmCommChInfo::TopRow() const { return grid_->verticalScrollBar()->value() + 1; }
+
+void frmCommChInfo::InitShowGrid() {
+    Guarded(s_, "frmCommChInfo_InitShowGridError", [&] {
+        grid_->verticalHeader()->hide();
+        grid_->verticalHeader()->setDefaultSectionSize(Twips(330));
+        grid_->verticalHeader()->setMinimumSectionSize(Twips(240));
+        grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        grid_->horizontalHeader()->setMinimumHeight(Twips(500));
+        grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        for (int c = 0; c < kGridColumns; ++c) {
+            grid_->setColumnWidth(c, Twips(kColumnWidths[c]));
+            auto* header = new QTableWidgetItem;
+            header->setForeground(kHeaderColour);
+            grid_->setHorizontalHeaderItem(c, header);
+        }
+        for (int r = 0; r < kGridRows - 1; ++r)
+            for (int c = 0; c < kGridColumns; ++c) {
+                auto* item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignCenter);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                grid_->setItem(r, c, item);
+            }
+    });
+}
+
+void frmCommChInfo::UpdateCaption(int row) {
+    setWindowTitle(Q(s_.GetLangText(14012) + " " + GridRowTitle(row) + "]"));
+}
+
+void frmCommChInfo::ChangShowByLanguage() {
+    Guarded(s_, "frmCommChInfo_ChangShowByLanguage", [&] {
+        languageRefresh_ = true;
+        UpdateCaption(current_.Row);
+        for (int c = 0; c < kGridColumns; ++c)
+            grid_->horizontalHeaderItem(c)->setText(Q(s_.GetLangText(GridHeaderId(c, s_.habits.UseOffsetFre))));
+        for (int r = 1; r < kGridRows; ++r) {
+            QTableWidgetItem* number = grid_->item(r - 1, 0);
+            number->setText(Q(GridRowTitle(r)));
+            number->setForeground(kNumberColour);
+            QTableWidgetItem* edit = grid_->item(r - 1, 10);
+            edit->setText(">>");
+            edit->setForeground(kEditColour);
+            edit->setBackground(kEditBackground);
+        }
+        languageRefresh_ = false;
+        for (int column : {4, 6, 7, 8, 9}) {
+            QComboBox* box = ComboFor(column);
+            box->clear();
+            for (const auto& item : GridListFor(s_, column).Items) box->addItem(Q(item));
+        }
+        editButton_->setText(Q(s_.GetLangText(14023)));
+        SetCloseHelpCaptions(s_, this);
+    });
+}
+
+void frmCommChInfo::SetCellText(int row, int col, const QString& text) {
+    QTableWidgetItem* item = grid_->item(row - 1, col);
+    if (item->text() != text) item->setText(text);
+}
+
+void frmCommChInfo::WriteRow(int row, const std::vector<std::string>& cells) {
+    for (int c = 1; c <= 9; ++c) SetCellText(row, c, Q(cells[c]));
+}
+
+void frmCommChInfo::ClearRow(int row) {
+    for (int c = 1; c <= 9; ++c) SetCellText(row, c, QString());
+}
+
+void frmCommChInfo::SetGridData() {
+    Guarded(s_, "frmCommChInfo_SetGridData", [&] {
+        grid_->setUpdatesEnabled(false);
+        for (int r = 1; r < kGridRows; ++r) ClearRow(r);
+        const auto& plug = s_.doc.CodePlug;
+        for (int i = 0; i < UsedChannels(plug); ++i) {
+            int n = plug.Channels[i].Number;
+            if (n >= 1 && n <= kVfoNumber) WriteRow(n, GridRowTexts(s_, n, s_.habits.UseOffsetFre));
+        }
+        grid_->setUpdatesEnabled(true);
+        SetShowEditData();
+        main_.LoadTree();
+    });
+}
+
+void frmCommChInfo::reShowGrid(int row) {
+    if (row < 1 || row >= kGridRows) return;
+    Guarded(s_, "frmCommChInfo_reShowGrid", [&] {
+        if (FindChannel(s_.doc.CodePlug, row) >= 0) {
+            WriteRow(row, GridRowTexts(s_, row, s_.habits.UseOffsetFre));
+            SyncBusyLock(s_, row);
+        } else {
+            ClearRow(row);
+        }
+        if (row == CursorCell().Row) {
+            main_.SetChannelCommandState(row);
+            SetShowEditData();
+        }
+    });
+}
+
+void frmCommChInfo::reShowAllGrid() {
+    Guarded(s_, "frmCommChInfo_reShowAllGrid", [&] {
+        for (int r = 1; r < kGridRows; ++r) {
+            if (FindChannel(s_.doc.CodePlug, r) >= 0) WriteRow(r, GridRowTexts(s_, r, s_.habits.UseOffsetFre));
+            else if (!CellText(r, 1).isEmpty()) ClearRow(r);
+        }
+    });
+}
+
+void frmCommChInfo::ReShowAllTxFre(bool showOffset) {
+    Guarded(s_, "frmCommChInfo_ReShowAllTxFre", [&] {
+        grid_->horizontalHeaderItem(2)->setText(Q(s_.GetLangText(GridHeaderId(2, showOffset))));
+        const auto& plug = s_.doc.CodePlug;
+        for (int i = 0; i < UsedChannels(plug); ++i) {
+            int n = plug.Channels[i].Number;
+            if (n >= 1 && n <= kVfoNumber) SetCellText(n, 2, Q(GridRowTexts(s_, n, showOffset)[2]));
+        }
+        SetShowEditData();
+    });
+}
+
+void frmCommChInfo::ReShowChInfoByLanguage() {
+    ChangShowByLanguage();
+    SetGridData();
+}
+
+QWidget* frmCommChInfo::VisibleEditor() const {
+    if (text1_->isVisible()) return text1_;
+    if (text2_->isVisible()) return text2_;
+    for (QComboBox* c : combos_)
+        if (c->isVisible()) return c;
+    return nullptr;
+}
+
+void frmCommChInfo::SetEditDisable() {
+    text1_->hide();
+    text2_->hide();
+    for (QComboBox* c : combos_) c->hide();
+}
+
+void frmCommChInfo::PlaceEditor(QWidget* editor, int row, int col) {
+    QRect rect = grid_->visualItemRect(grid_->item(row - 1, col));
+    editor->setGeometry(rect);
+    editor->show();
+    editor->raise();
+}
+
+bool frmCommChInfo::FlexConcludeRx() {
+    bool ok = true;
+    Guarded(s_, "frmCommChInfo_FlexConcludeRx", [&] {
+        GridCell c = CursorCell();
+        if (CellText(c.Row, 1).isEmpty()) {
+            ok = false;
+            MoveTo(c.Row, 1);
+        }
+    });
+    return ok;
+}
+
+void frmCommChInfo::CurrentChanged(int row, int col) {
+    if (row < 1) return;
+    if (!languageRefresh_) {
+        s_.views.GridCurrentRow = row;
+        main_.SetChannelCommandState(row);
+    }
+    EnterCell(row, col);
+}
+
+void frmCommChInfo::EnterCell(int row, int col) {
+    if (!enteringEnabled_) return;
+    if (s_.views.GridSkipNextEntry) {
+        s_.views.GridSkipNextEntry = false;
+        return;
+    }
+    UpdateCaption(row);
+    if (!committing_) grid_->setFocus();
+    previous_ = current_;
+    if (s_.views.GridSkipNextRedirect) {
+        s_.views.GridSkipNextRedirect = false;
+    } else {
+        if (col >= 2 && col <= 9 && !FlexConcludeRx()) return;
+        if (col == 5 && CellText(row, 2).isEmpty()) {
+            current_ = {row, 2};
+            s_.views.GridSkipNextRedirect = true;
+            MoveTo(row, 2);
+            return;
+        }
+    }
+    SetEditDisable();
+    EnterGridEdit();
+}
+
+void frmCommChInfo::EnterGridEdit() {
+    Guarded(s_, "frmCommChInfo_EnterGridEdit", [&] {
+        GridCell c = CursorCell();
+        if (c.Row < 1) return;
+        current_ = c;
+        oldTopRow_ = TopRow();
+        if (s_.views.EditDialogOpen && main_.EditDialog()) main_.EditDialog()->SetGridEditData(true);
+        if (c.Col == 1 || c.Col == 2) {
+            if (c.Col == 2 && CellText(c.Row, 2).isEmpty() && c.Row == previous_.Row && previous_.Col == 1)
+                SetCellText(c.Row, 2, CellText(c.Row, 1));
+            PlaceEditor(text1_, c.Row, c.Col);
+            text1_->setText(CellText(c.Row, c.Col));
+            text1Dirty_ = false;
+            text1_->setFocus();
+            if (!text1_->text().isEmpty()) text1_->selectAll();
+        } else if (c.Col == 3) {
+            PlaceEditor(text2_, c.Row, c.Col);
+            text2_->setText(Q(TrimField(S(CellText(c.Row, 3)))));
+            text2Dirty_ = false;
+            text2_->setFocus();
+        } else if (c.Col >= 4 && c.Col <= 9) {
+            QComboBox* box = ComboFor(c.Col);
+            PlaceEditor(box, c.Row, c.Col);
+            int index = box->findText(CellText(c.Row, c.Col));
+            if (index >= 0) box->setCurrentIndex(index);
+            box->setEnabled(true);
+            box->setFocus();
+        }
+    });
+}
+
+void frmCommChInfo::SetShowEditData() {
+    Guarded(s_, "frmCommChInfo_SetShowEditData", [&] {
+        const QString text = CellText(current_.Row, current_.Col);
+        if (text1_->isVisible()) {
+            text1_->setText(text);
+            text1Dirty_ = false;
+        } else if (text2_->isVisible()) {
+            text2_->setText(text);
+            text2Dirty_ = false;
+        } else if (QComboBox* box = ComboFor(current_.Col); box && box->isVisible()) {
+            if (!text.isEmpty() && box->currentText() != text) {
+                int index = box->findText(text);
+                if (index >= 0) box->setCurrentIndex(index);
+            }
+        }
+    });
+}
+
+void frmCommChInfo::MoveTo(int row, int col) {
+    if (grid_->currentRow() == row - 1 && grid_->currentColumn() == col) {
+        EnterCell(row, col);
+        return;
+    }
+    grid_->setCurrentCell(row - 1, col);
+}
+
+void frmCommChInfo::GridNextLine() {
+    Guarded(s_, "frmCommChInfo_GridNextLine", [&] {
+        GridCell next = pz::GridNextLine(CursorCell());
+        MoveTo(next.Row, next.Col);
+    });
+}
+
+void frmCommChInfo::GridNextCol() {
+    Guarded(s_, "rmCommChInfo_GridNextCol", [&] {
+        GridCell next = pz::GridNextCol(CursorCell());
+        MoveTo(next.Row, next.Col);
+    });
+}
+
+void frmCommChInfo::CommitCellEdit() {
+    if (committing_) return;
+    committing_ = true;
+    Guarded(s_, "frmCommChInfo_CommitCellEdit", [&] {
+        const GridCell c = current_;
+        if (c.Col == 1 && text1_->isVisible()) {
+            std::string text = FormatFrequencyEntry(S(text1_->text()));
+            text1Dirty_ = false;
+            SetCellText(c.Row, 1, Q(text));
+            SetChannelCell(s_, c.Row, kColRxFreq, text);
+        } else if (c.Col == 2 && text1_->isVisible()) {
+            std::string typed = S(text1_->text());
+            text1Dirty_ = false;
+            if (IsNumeric(typed)) {
+                SetCellText(c.Row, 2, Q(FormatTxEntry(typed)));
+                SetChannelCell(s_, c.Row, kColTx, typed);
+            }
+        } else if (c.Col == 3 && text2_->isVisible()) {
+            std::string name = S(text2_->text());
+            text2Dirty_ = false;
+            SetCellText(c.Row, 3, Q(name));
+            SetChannelCell(s_, c.Row, kColName, name);
+        } else if (QComboBox* box = ComboFor(c.Col); box && box->isVisible() && box->currentIndex() >= 0) {
+            SetCellText(c.Row, c.Col, box->currentText());
+            SetChannelCell(s_, c.Row, c.Col, std::to_string(box->currentIndex()));
+        }
+    });
+    committing_ = false;
+}
+
+void frmCommChInfo::Text1FocusOut() {
+    if (!text1_->isVisible() || !text1Dirty_ || committing_) return;
+    committing_ = true;
+    Guarded(s_, "frmCommChInfo_Text1_LostFocus", [&] {
+        const GridCell c = current_;
+        std::string typed = S(text1_->text());
+        text1Dirty_ = false;
+        if (c.Col == 2 && s_.habits.UseOffsetFre) SetChannelCell(s_, c.Row, kColTx, typed);
+        else SetChannelCell(s_, c.Row, c.Col == 2 ? kColTx : kColRxFreq, FormatFrequencyEntry(typed));
+    });
+    committing_ = false;
+}
+
+void frmCommChInfo::CommitPendingEdit() {
+    if (text1_->isVisible() && text1Dirty_) Text1FocusOut();
+    if (text2_->isVisible() && text2Dirty_) CommitCellEdit();
+    SetEditDisable();
+}
+
+bool frmCommChInfo::Text1Key(QKeyEvent* key) {
+    if (IsCutCopyPaste(key)) return true;
+    if (IsEnter(key)) {
+        Guarded(s_, "rmCommChInfo_Text1_KeyPress", [&] {
+            const int col = current_.Col;
+            const bool empty = text1_->text().isEmpty();
+            if (col >= 1 && col <= 3) CommitCellEdit();
+            if (col == 1 && empty) GridNextLine();
+            else GridNextCol();
+        });
+        return true;
+    }
+    bool above127 = false;
+    char c = PrintableChar(key, &above127);
+    if (above127) return true;
+    if (c && !AcceptFrequencyChar(c, current_.Col == 2 && s_.habits.UseOffsetFre)) return true;
+    return false;
+}
+
+bool frmCommChInfo::Text2Key(QKeyEvent* key) {
+    if (IsCutCopyPaste(key)) return true;
+    if (IsEnter(key)) {
+        Guarded(s_, "frmCommChInfo_Text2_KeyPress", [&] {
+            if (current_.Col >= 1 && current_.Col <= 3) CommitCellEdit();
+            GridNextCol();
+        });
+        return true;
+    }
+    bool above127 = false;
+    char c = PrintableChar(key, &above127);
+    if (above127) return true;
+    if (!c) return false;
+    auto accepted = AcceptNameChar(c);
+    if (!accepted) return true;
+    if (*accepted != c) {
+        text2_->insert(QString(QChar(*accepted)));
+        text2Dirty_ = true;
+        return true;
+    }
+    return false;
+}
+
+bool frmCommChInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == text1_) return Text1Key(key);
+        if (watched == text2_) return Text2Key(key);
+        if (watched == grid_ && IsEnter(key)) {
+            EnterGridEdit();
+            return true;
+        }
+        for (int i = 0; i < 5; ++i)
+            if (watched == combos_[i] && IsEnter(key)) {
+                const char* tags[5] = {"frmCommChInfo_Combo1_KeyPress", "frmCommChInfo_Combo2_KeyPress",
+                                       "frmCommChInfo_Combo3_KeyPress", "frmCommChInfo_Combo4_KeyPress",
+                                       "frmCommChInfo_Combo5_KeyPress"};
+                Guarded(s_, tags[i], [&] { GridNextCol(); });
+                return true;
+            }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == text1_) Text1FocusOut();
+        else if (watched == text2_ && text2_->isVisible() && text2_->isEnabled() && text2Dirty_) CommitCellEdit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCommChInfo::OpenEditDialog() { main_.OpenEditDialog(); }
+
+void frmCommChInfo::SetTopRow(int top) {
+    codeMoveTopRow_ = true;
+    grid_->verticalScrollBar()->setValue(std::max(0, top - 1));
+    codeMoveTopRow_ = false;
+    oldTopRow_ = TopRow();
+}
+
+void frmCommChInfo::ScrollChanged(int) {
+    if (codeMoveTopRow_ || scrollTimer_.isActive()) {
+        if (VisibleEditor()) PlaceEditor(VisibleEditor(), current_.Row, current_.Col);
+        return;
+    }
+    scrollTimer_.start();
+    const int row = CursorCell().Row - oldTopRow_ + TopRow();
+    if (row >= 1 && row < kGridRows) {
+        codeMoveTopRow_ = true;
+        if (row != CursorCell().Row) grid_->setCurrentCell(row - 1, CursorCell().Col);
+        codeMoveTopRow_ = false;
+    }
+    oldTopRow_ = TopRow();
+    if (VisibleEditor()) PlaceEditor(VisibleEditor(), current_.Row, current_.Col);
+}
+
+void frmCommChInfo::ShowContextMenu(const QPoint& pos) {
+    QModelIndex index = grid_->indexAt(pos);
+    if (!index.isValid()) return;
+    grid_->setFocus();
+    grid_->setCurrentCell(index.row(), index.column());
+    main_.SetChannelCommandState(index.row() + 1);
+    main_.ChannelMenu()->popup(grid_->viewport()->mapToGlobal(pos));
+}
+
+void frmCommChInfo::RunChannelCommand(ChannelCommand command) {
+    CommitPendingEdit();
+    const int r = CursorCell().Row;
+    const int col = std::max(1, CursorCell().Col);
+    codeMoveTopRow_ = true;
+    if (command == ChannelCommand::MoveUp || command == ChannelCommand::MoveDown) {
+        const bool up = command == ChannelCommand::MoveUp;
+        const int t = up ? MoveChannelUp(s_, r) : MoveChannelDown(s_, r);
+        int top = TopRow();
+        const int last = top + visibleRows_ - 1;
+        if (up) {
+            if (t < top || t > last) top = t;
+        } else if (t < top) {
+            top = 1;
+        } else {
+            while (t > top + visibleRows_ - 1) ++top;
+        }
+        SetTopRow(top);
+        codeMoveTopRow_ = true;
+        MoveTo(t, col);
+    } else {
+        pz::RunChannelCommand(s_, command, r);
+    }
+    codeMoveTopRow_ = false;
+    main_.SetChannelCommandState(CursorCell().Row);
+}
+
+void frmCommChInfo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    main_.ShowCHInfo(true);
+    if (activatePending_) {
+        activatePending_ = false;
+        GridCell c = CursorCell();
+        EnterCell(c.Row, c.Col);
+    }
+}
+
+void frmCommChInfo::closeEvent(QCloseEvent* event) {
+    Guarded(s_, "frmCommChInfo_Form_Unload", [&] { CommitPendingEdit(); });
+    s_.views.GridOpen = false;
+    enteringEnabled_ = false;
+    QWidget::closeEvent(event);
+}
+
+void frmCommChInfo::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int rowHeight = std::max(1, grid_->rowHeight(std::max(0, current_.Row - 1)));
+    visibleRows_ = std::max(1, static_cast<int>(std::nearbyint(double(grid_->height()) / rowHeight - 4)));
+    if (QWidget* editor = VisibleEditor()) PlaceEditor(editor, current_.Row, current_.Col);
+}
+
+} // namespace pz

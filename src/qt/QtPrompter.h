@@ -1,0 +1,34 @@
+// Message boxes and file dialogs for the desktop program.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/DocumentCommands.h"
+#include "app/Prompter.h"
+
+namespace pz {
+
+class QtPrompter : public Prompter {
+  public:
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    Answer Ask(const Message& message) override;
+
+  private:
+    QPointer<QWidget> parent_;
+};
+
+class QtFileChooser : public FileChooser {
+  public:
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    std::optional<std::string> ChooseOpen(const std::string& filter) override;
+    std::optional<std::string> ChooseSave(const std::string& filter, const std::string& initialPath) override;
+
+  private:
+    QPointer<QWidget> parent_;
+};
+
+// "Code-plug files (*.dat)|*.dat" as a Qt name filter.
+QString QtNameFilter(const std::string& filter);
+
+} // namespace pz

@@ -1,0 +1,36 @@
+// Small helpers shared by the windows: text conversion, twips, language
+// captions, and the guard that turns an unexpected error in a window
+// routine into a message box with the routine's tag.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+#include "app/Session.h"
+
+class QWidget;
+class QAbstractButton;
+
+namespace pz {
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+inline int Twips(int twips) { return twips / 15; }
+
+// Sets the captions of the buttons named CommandOK and CommandCancel (9017,
+// 9018) or CommandClose and CommandHelp (9023, 9025) found in the window.
+void SetOkCancelCaptions(const Session& s, QWidget* window);
+void SetCloseHelpCaptions(const Session& s, QWidget* window);
+
+// Runs a window routine; an unexpected error shows the routine's tag and
+// ends the routine, leaving the data as it was.
+template <class F> void Guarded(Session& s, const char* tag, F&& routine) {
+    try {
+        routine();
+    } catch (const std::exception&) {
+        s.ShowText(tag);
+    }
+}
+
+} // namespace pz
