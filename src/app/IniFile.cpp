@@ -42,6 +42,16 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
 
 } // namespace
 
+bool IniFile::ParseSection(const std::string& line, std::string& section) {
+    auto s = SectionOf(line);
+    if (s) section = *s;
+    return s.has_value();
+}
+
+bool IniFile::ParseKey(const std::string& line, std::string& key, std::string& value) {
+    return KeyOf(line, key, value);
+}
+
 IniFile IniFile::Parse(std::string_view text) {
     IniFile ini;
     text = StripBom(text);

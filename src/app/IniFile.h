@@ -21,6 +21,9 @@ class IniFile {
     static IniFile Parse(std::string_view text);
 
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    // Every key in file order, as the reader sees it (first one wins on a
+    // repeated key).
+    template <class F> void ForEachKey(F&& f) const;
     std::string Get(std::string_view section, std::string_view key, std::string_view def) const {
         auto v = Get(section, key);
         return v ? *v : std::string(def);
@@ -32,8 +35,18 @@ class IniFile {
     bool Save(const std::filesystem::path& path) const;
 
   private:
+    static bool ParseSection(const std::string& line, std::string& section);
+    static bool ParseKey(const std::string& line, std::string& key, std::string& value);
     std::vector<std::string> lines_;
 };
+
+template <class F> void IniFile::ForEachKey(F&& f) const {
+    std::string section, key, value;
+    for (const auto& line : lines_) {
+        if (ParseSection(line, section)) continue;
+        if (ParseKey(line, key, value)) f(section, key, value);
+    }
+}
 
 // One-shot helpers in the manner of the private-profile calls.
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,

@@ -1,5 +1,7 @@
 #include "app/Language.h"
 
+#include "codec/TextHelpers.h"
+
 namespace pz {
 
 const char* SectionForTextId(int id) {
@@ -31,12 +33,25 @@ void LanguageTexts::UseFile(const std::filesystem::path& path) {
     loaded_ = false;
 }
 
+// The file is read once into a table; only keys that are the plain decimal
+// form of an id, in the section that id belongs to, count.
+void LanguageTexts::Load() const {
+    texts_.clear();
+    IniFile::Load(path_).ForEachKey([&](const std::string& section, const std::string& key,
+                                        const std::string& value) {
+        if (key.empty() || key.size() > 9 || key.find_first_not_of("0123456789") != std::string::npos ||
+            (key.size() > 1 && key[0] == '0'))
+            return;
+        int id = std::stoi(key);
+        if (EqualsNoCase(section, SectionForTextId(id))) texts_.emplace(id, value);
+    });
+    loaded_ = true;
+}
+
 std::string LanguageTexts::GetLangText(int id) const {
-    if (!loaded_) {
-        ini_ = IniFile::Load(path_);
-        loaded_ = true;
-    }
-    std::string text = ini_.Get(SectionForTextId(id), std::to_string(id), "");
+    if (!loaded_) Load();
+    auto it = texts_.find(id);
+    std::string text = it == texts_.end() ? std::string() : it->second;
     // The lookup buffer holds 254 characters; never cut inside a UTF-8 sequence.
     if (text.size() > 254) {
         std::size_t cut = 254;

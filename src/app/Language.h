@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "app/IniFile.h"
 
@@ -25,8 +26,9 @@ class LanguageTexts {
 
   private:
     std::filesystem::path path_;
+    void Load() const;
     mutable bool loaded_ = false;
-    mutable IniFile ini_;
+    mutable std::unordered_map<int, std::string> texts_; // id -> text, from its own section
 };
 
 } // namespace pz

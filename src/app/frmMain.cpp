@@ -86,12 +86,6 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     s_.views.ReloadEditDialog = [this] {
         if (editDialog_) editDialog_->SetGridEditData(false);
     };
-    s_.views.EditBusyLockBoxes = [this] {
-        return editDialog_ ? editDialog_->BusyLockBoxesForCore() : BusyLockBoxes{};
-    };
-    s_.views.EditBusyLockChanged = [this] {
-        if (editDialog_) editDialog_->ShowBusyLockBox();
-    };
     s_.views.AskConfirm = [this](int mode) { return FrmMsgConfirm::Ask(s_, mode, this); };
 
     RestoreWindowState();
@@ -408,9 +402,17 @@ FrmCHInfoEdit* frmMain::EditDialog() const { return editDialog_.data(); }
 void frmMain::CloseCurAllWindows() { CloseCurAllOtherWindows(nullptr); }
 
 void frmMain::CloseCurAllOtherWindows(QWidget* spare) {
-    if (editDialog_ && editDialog_ != spare) editDialog_->close();
+    // A closed window is deleted later; it is forgotten at once so that a
+    // window opened next is a new one.
+    if (editDialog_ && editDialog_ != spare) {
+        editDialog_->close();
+        editDialog_ = nullptr;
+    }
     for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (w != spare && w->widget() != spare) w->close();
+        if (w != spare && w->widget() != spare) {
+            w->close();
+            if (w == channelSub_) channelSub_ = nullptr;
+        }
     ShowCHInfo(ChannelWindow() != nullptr);
 }
 

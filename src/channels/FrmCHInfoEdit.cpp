@@ -96,6 +96,7 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
         combo2_[i] = new QComboBox;
         combo2_[i]->setObjectName(QString("Combo2_%1").arg(i));
         combo2_[i]->installEventFilter(this);
+        combo2_[i]->setMinimumWidth(Twips(2100));
         connect(combo2_[i], &QComboBox::activated, this, [this, i] { ComboChosen(i); });
         grid->addWidget(label(kComboLabels[i]), i % 5 + 5, i < 5 ? 0 : 2);
         grid->addWidget(combo2_[i], i % 5 + 5, i < 5 ? 1 : 3);
@@ -127,6 +128,9 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
     layout->addLayout(checks);
     layout->addLayout(buttons);
 
+    // The dialog's busy-lock list is rebuilt by the core while it is open.
+    s_.views.EditBusyLockBoxes = [this] { return BusyLockBoxesForCore(); };
+    s_.views.EditBusyLockChanged = [this] { ShowBusyLockBox(); };
     Guarded(s_, "FrmCHInfoEdit_Form_Load", [&] {
         busyMaster_ = BusyLockMasterList(s_);
         ApplyCaptions();
@@ -135,10 +139,7 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
     });
 }
 
-FrmCHInfoEdit::~FrmCHInfoEdit() {
-    s_.views.EditDialogOpen = false;
-    s_.views.EditDialogChannel = 0;
-}
+FrmCHInfoEdit::~FrmCHInfoEdit() = default;
 
 void FrmCHInfoEdit::ApplyCaptions() {
     setWindowTitle(Q(s_.GetLangText(15000)));
@@ -386,6 +387,8 @@ void FrmCHInfoEdit::closeEvent(QCloseEvent* event) {
     CommitPendingEdit();
     s_.views.EditDialogOpen = false;
     s_.views.EditDialogChannel = 0;
+    s_.views.EditBusyLockBoxes = nullptr;
+    s_.views.EditBusyLockChanged = nullptr;
     QDialog::closeEvent(event);
 }
 

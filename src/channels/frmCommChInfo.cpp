@@ -110,6 +110,9 @@ frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
         doubleClickTimer_.start();
         if (col == 10) OpenEditDialog();
     });
+    // Only a scroll the user makes moves the cursor along; the grid's own
+    // scrolling to a new current cell does not.
+    connect(grid_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { userScroll_ = true; });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmCommChInfo::ScrollChanged);
     connect(editButton_, &QPushButton::clicked, this, [this] {
         Guarded(s_, "frmCommChInfo_CommandCHInfoEdit_Click", [&] { CommitCellEdit(); });
@@ -138,9 +141,7 @@ frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
     });
 }
 
-frmCommChInfo::~frmCommChInfo() {
-    s_.views.GridOpen = false;
-}
+frmCommChInfo::~frmCommChInfo() = default;
 
 QComboBox* frmCommChInfo::ComboFor(int column) const {
     return column >= 4 && column <= 9 ? combos_[column == 4 ? 0 : column - 5] : nullptr;
@@ -544,7 +545,10 @@ void frmCommChInfo::SetTopRow(int top) {
 }
 
 void frmCommChInfo::ScrollChanged(int) {
-    if (codeMoveTopRow_ || scrollTimer_.isActive()) {
+    const bool user = userScroll_;
+    userScroll_ = false;
+    if (!user || codeMoveTopRow_ || scrollTimer_.isActive()) {
+        if (!user) oldTopRow_ = TopRow();
         if (VisibleEditor()) PlaceEditor(VisibleEditor(), current_.Row, current_.Col);
         return;
     }

@@ -99,6 +99,7 @@ class frmCommChInfo : public QWidget {
     bool activatePending_ = false;
     bool languageRefresh_ = false;
     bool codeMoveTopRow_ = false;
+    bool userScroll_ = false;
     bool text1Dirty_ = false;
     bool text2Dirty_ = false;
     bool committing_ = false;

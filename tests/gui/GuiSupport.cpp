@@ -1,0 +1,44 @@
+#include "GuiSupport.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace pz::test {
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void WhenModal(std::function<void(QWidget*)> f) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            f(modal);
+        }
+    });
+    timer->start();
+}
+
+GuiFixture::GuiFixture() {
+    s.paths = Paths::ForAppDir(install.AppDir());
+    RunStartup(s);
+    main = std::make_unique<frmMain>(s, chooser);
+    main->show();
+    QTest::qWait(1);
+}
+
+GuiFixture::~GuiFixture() {
+    main->CloseCurAllWindows();
+    main.reset();
+}
+
+} // namespace pz::test

@@ -1,0 +1,41 @@
+// Helpers for driving the real windows offscreen: a started program on a
+// temporary installation, a scripted file chooser, and answering modal
+// dialogs as they open.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "TestSupport.h"
+#include "app/DocumentCommands.h"
+#include "app/Startup.h"
+#include "app/frmMain.h"
+
+namespace pz::test {
+
+struct ScriptedChooser : FileChooser {
+    std::optional<std::string> openPath, savePath;
+    std::optional<std::string> ChooseOpen(const std::string&) override { return openPath; }
+    std::optional<std::string> ChooseSave(const std::string&, const std::string&) override { return savePath; }
+};
+
+// Processes events until the condition holds or the time is up. (QTest's
+// QTRY_ macros must not be used here: they return silently on failure.)
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2000);
+
+// Runs f on the next modal dialog that opens (polled from the event loop).
+void WhenModal(std::function<void(QWidget*)> f);
+
+struct GuiFixture {
+    GuiFixture();
+    ~GuiFixture();
+    TempInstall install;
+    ScriptedPrompter prompter;
+    ScriptedChooser chooser;
+    Session s{prompter};
+    std::unique_ptr<frmMain> main;
+};
+
+} // namespace pz::test

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "GuiSupport.h"
+#include "channels/ChannelTable.h"
+#include "channels/FrmCHInfoEdit.h"
+#include "channels/frmCommChInfo.h"
+#include "codeplug/DatFile.h"
+
+using namespace pz;
+using pz::test::GuiFixture;
+
+TEST(MainWindow, CaptionsTreeAndTitle) {
+    GuiFixture f;
+    EXPECT_EQ(f.main->Menu("mnuFile")->text(), "&File");
+    EXPECT_EQ(f.main->ToolButton("NewFile")->toolTip(), "New");
+    EXPECT_FALSE(f.main->Menu("mnuFilePrint")->isVisible());
+    EXPECT_FALSE(f.main->Menu("mnuTestData")->isVisible());
+    EXPECT_EQ(f.main->windowTitle().toStdString(), MainTitleText(f.s));
+    QTreeWidgetItem* root = f.main->Tree()->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "PZ-R915");
+    ASSERT_EQ(root->childCount(), 6);
+    EXPECT_EQ(root->child(0)->text(0), "Channel Information");
+    EXPECT_FALSE(root->child(1)->flags() & Qt::ItemIsEnabled);
+    f.main->Menu("mnuTreeView")->trigger();
+    EXPECT_FALSE(f.main->TreePane()->isVisible());
+}
+
+TEST(MainWindow, LanguageSwitchReopensTheWindowsInChinese) {
+    GuiFixture f;
+    f.main->OpenEditDialog();
+    pz::test::WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowLanguageDialog();
+    EXPECT_EQ(f.s.settings.LanguageId, 2);
+    EXPECT_EQ(f.main->Menu("mnuFile")->text(), "文件(&F)");
+    EXPECT_EQ(f.main->EditDialog(), nullptr) << "document windows were closed";
+    ASSERT_NE(f.main->ChannelWindow(), nullptr);
+    EXPECT_EQ(f.main->ChannelWindow()->Grid()->horizontalHeaderItem(1)->text(), "接收频率");
+    EXPECT_EQ(ReadProfileString(f.s.paths.MySetupIni(), "language", "CurrentLanguage"), "2");
+
+    // Choosing the language in use writes the setting but closes nothing.
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    pz::test::WhenModal([](QWidget* dialog) {
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowLanguageDialog();
+    EXPECT_EQ(f.main->ChannelWindow(), grid);
+
+    pz::test::WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>("Combo1")->setCurrentIndex(0);
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowLanguageDialog();
+    EXPECT_EQ(f.main->Menu("mnuFile")->text(), "&File");
+}
+
+TEST(MainWindow, ModelDialogReplacesTheDocument) {
+    GuiFixture f;
+    pz::test::WhenModal([](QWidget* dialog) {
+        auto* model = dialog->findChild<QComboBox*>("Combo4");
+        model->setCurrentIndex(model->findText("PZ-R70"));
+        emit model->activated(model->currentIndex());
+        EXPECT_EQ(dialog->findChild<QComboBox*>("Combo3")->currentText(), "136 - 174 MHz");
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowModelInfo();
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9016});
+    EXPECT_TRUE(pz::test::WaitFor([&] { return f.main->ChannelWindow() != nullptr; }));
+    EXPECT_EQ(f.s.band().BandText, "136 - 174 MHz");
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(1, 1), "155.00000");
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(129, 1), "155.00000");
+
+    // The same model and band again: no question, nothing replaced.
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    pz::test::WhenModal([](QWidget* dialog) {
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowModelInfo();
+    QTest::qWait(20);
+    EXPECT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.main->ChannelWindow(), grid);
+}
+
+TEST(MainWindow, UnsavedChangesAreAskedAboutOnNewOpenAndExit) {
+    GuiFixture f;
+    SetChannelCell(f.s, 1, kColTxPower, "0");
+
+    // New: Cancel on 9006 goes on to 9026; Cancel there keeps everything.
+    f.prompter.answers = {Answer::Cancel, Answer::Cancel};
+    f.main->Menu("mnuFileNew")->trigger();
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9006, 9026}));
+    EXPECT_TRUE(HasUnsavedChanges(f.s));
+
+    // Exit: Cancel keeps the program running.
+    f.prompter.shown.clear();
+    f.prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(f.main->close());
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9006});
+
+    // Save As through the chooser, then Open the file back.
+    f.chooser.savePath = f.install.File("one.dat").string();
+    f.main->Menu("mnuFileSaveAs")->trigger();
+    EXPECT_FALSE(HasUnsavedChanges(f.s));
+    EXPECT_NE(f.main->windowTitle().indexOf("one.dat"), -1);
+    f.chooser.openPath = f.chooser.savePath;
+    f.main->Menu("mnuFileOpen")->trigger();
+    ASSERT_NE(f.main->ChannelWindow(), nullptr);
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(1, 6), "Low");
+
+    // New with a saved document: only 9026.
+    f.prompter.shown.clear();
+    f.prompter.answers = {Answer::Ok};
+    f.main->ToolButton("NewFile")->trigger();
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9026});
+    EXPECT_TRUE(pz::test::WaitFor([&] { return f.main->ChannelWindow() != nullptr && f.main->ChannelWindow()->CellText(1, 6) == "High"; }));
+    EXPECT_TRUE(f.s.doc.DocUntitled);
+}
+
+TEST(MainWindow, EditDialogFollowsTheGrid) {
+    GuiFixture f;
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    EXPECT_EQ(dialog->ShownChannel(), 1);
+    EXPECT_EQ(dialog->Text1()->text(), "245.50000");
+    EXPECT_EQ(dialog->Combo2(6)->currentText(), "Off") << "busy lock, without a tone: two entries";
+    EXPECT_EQ(dialog->Combo2(6)->count(), 2);
+
+    grid->MoveTo(129, 1);
+    EXPECT_EQ(dialog->ShownChannel(), 129);
+    EXPECT_FALSE(dialog->NameBox(0)->isEnabled()) << "the VFO has no name";
+    EXPECT_FALSE(dialog->Check1(0)->isEnabled()) << "nor scan skip";
+
+    grid->MoveTo(7, 1);
+    EXPECT_FALSE(dialog->Text2()->isEnabled());
+    dialog->Text1()->setFocus();
+    QTest::keyClicks(dialog->Text1(), "245.7");
+    QTest::keyClick(dialog->Text1(), Qt::Key_Return);
+    EXPECT_EQ(grid->CellText(7, 1), "245.70000");
+    EXPECT_TRUE(dialog->Text2()->isEnabled());
+
+    // A drop-down choice in the dialog reaches the grid row.
+    QComboBox* power = dialog->Combo2(2);
+    power->setCurrentIndex(1);
+    emit power->activated(1);
+    EXPECT_EQ(grid->CellText(7, 6), "Middle");
+
+    // With a decode tone the busy lock offers its third entry.
+    QComboBox* decode = dialog->Combo2(0);
+    decode->setCurrentIndex(1);
+    emit decode->activated(1);
+    EXPECT_EQ(grid->CellText(7, 4), "67.0");
+    EXPECT_EQ(dialog->Combo2(6)->count(), 3);
+
+    // RevTalkMode decides which of reverse and talkaround can be set.
+    QComboBox* mode = dialog->Combo2(7);
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    EXPECT_FALSE(dialog->Check1(4)->isEnabled());
+    EXPECT_TRUE(dialog->Check1(3)->isEnabled());
+
+    // A short ID code becomes 000.
+    dialog->Text4()->setFocus();
+    dialog->Text4()->clear();
+    QTest::keyClicks(dialog->Text4(), "7x");
+    EXPECT_EQ(dialog->Text4()->text(), "7");
+    QTest::keyClick(dialog->Text4(), Qt::Key_Return);
+    auto& ch = f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 7)];
+    EXPECT_EQ(FieldValue(ch.IdCode), "000");
+}
