@@ -21,6 +21,17 @@ Answer Session::Show(int textId, Buttons buttons, Icon icon, int titleId) {
     return prompter_->Ask(m);
 }
 
+Answer Session::ShowWithDetail(int textId, const std::string& detail, Buttons buttons, Icon icon) {
+    Message m;
+    m.TextId = textId;
+    m.Text = lang.GetLangText(textId);
+    if (!detail.empty()) m.Text += "\n\n" + detail;
+    m.Title = settings.AppTitle;
+    m.buttons = buttons;
+    m.icon = icon;
+    return prompter_->Ask(m);
+}
+
 Answer Session::ShowText(const std::string& text, Buttons buttons, Icon icon) {
     Message m;
     m.Text = text;

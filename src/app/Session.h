@@ -100,6 +100,7 @@ struct TransferState {
     int TransferKind = 0; // 0 idle, 1 read, 2 write, 3 radio information
     int Step = 0;
     int Retries = 0;
+    std::string EnteredPassword; // the programming password last typed, kept for the run
 };
 
 class Session : public Alerts {
@@ -122,6 +123,9 @@ class Session : public Alerts {
     std::string GetLangText(int id) const { return lang.GetLangText(id); }
     Answer Show(int textId, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, int titleId = 0);
     Answer ShowText(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+    // A language text with a second paragraph of detail below it.
+    Answer ShowWithDetail(int textId, const std::string& detail, Buttons buttons = Buttons::Ok,
+                          Icon icon = Icon::None);
 
     void Alert(int textId, Icon icon) override { Show(textId, Buttons::Ok, icon); }
     void AlertLiteral(const std::string& text) override { ShowText(text); }

@@ -12,6 +12,8 @@
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
+#include "link/PosixSerial.h"
+#include "link/Transfer.h"
 
 namespace pz {
 
@@ -20,7 +22,10 @@ namespace {
 const char* const kUsage =
     "usage: pzcps-cli new --model MODEL [--band \"BAND TEXT\"] -o FILE\n"
     "       pzcps-cli show [--json] FILE\n"
-    "       pzcps-cli set [--offset] FILE CHANNEL FIELD VALUE\n";
+    "       pzcps-cli set [--offset] FILE CHANNEL FIELD VALUE\n"
+    "       pzcps-cli read --port DEVICE [--password PW] [--yes] -o FILE\n"
+    "       pzcps-cli write --port DEVICE [--password PW] [--yes] FILE\n"
+    "       pzcps-cli info --port DEVICE [--json]\n";
 
 struct CliError {
     std::string Text;
@@ -28,15 +33,24 @@ struct CliError {
 };
 
 // Messages the core shows go to stderr through this prompter as they come.
+// A question is answered OK only where the command line said so: the read
+// and write confirmations (the command itself is the user's choice) and,
+// with --yes, the question about a radio of another band.
 class StreamPrompter : public Prompter {
   public:
     explicit StreamPrompter(std::ostream& err) : err_(err) {}
     Answer Ask(const Message& m) override {
+        if (m.TextId == 9004 || m.TextId == 9005) return Answer::Ok;
+        if (progressLine) err_ << "\n";
+        progressLine = false;
         std::string text = OneLine(m.Text);
         if (text.empty()) text = "message " + std::to_string(m.TextId);
         err_ << "pzcps-cli: " << text << "\n";
+        if (m.TextId == 9014 && answerBandQuestion) return Answer::Ok;
         return DismissAnswer(m.buttons);
     }
+    bool answerBandQuestion = false;
+    bool progressLine = false; // a percentage is on the current line
 
   private:
     std::ostream& err_;
@@ -161,6 +175,102 @@ int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
     return 0;
 }
 
+struct LinkOptions {
+    std::string Port, Password, Output, File;
+    bool PasswordGiven = false, Yes = false, Json = false;
+};
+
+LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOutput, bool wantsFile) {
+    LinkOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
+            return args[++i];
+        };
+        if (a == "--port") o.Port = next();
+        else if (a == "--password") {
+            o.Password = next();
+            o.PasswordGiven = true;
+        } else if (a == "--yes") o.Yes = true;
+        else if (a == "--json") o.Json = true;
+        else if (wantsOutput && (a == "-o" || a == "--output")) o.Output = next();
+        else if (wantsFile && !a.empty() && a[0] != '-' && o.File.empty()) o.File = a;
+        else throw CliError{"unknown option " + a, 2};
+    }
+    if (o.Port.empty()) throw CliError{"--port DEVICE is needed", 2};
+    if (wantsOutput && o.Output.empty()) throw CliError{"-o FILE is needed", 2};
+    if (wantsFile && o.File.empty()) throw CliError{"a code-plug FILE is needed", 2};
+    if (o.Password.size() > 4) throw CliError{"a programming password has at most 4 characters", 2};
+    return o;
+}
+
+// Runs one transfer on the given port; returns when it has ended.
+struct LinkRun {
+    LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std::ostream& err)
+        : port(o.Port), transfer(s, port, timer), err_(err) {
+        s.transfer.EnteredPassword = o.Password;
+        transfer.hooks.AskPassword = [&o] { return o.PasswordGiven; };
+        transfer.hooks.Progress = [this, &prompter](int pct) {
+            err_ << "\rpzcps-cli: " << pct << "%" << std::flush;
+            prompter.progressLine = true;
+        };
+    }
+    void Go() {
+        transfer.Run();
+        RunTransferLoop(transfer, port, timer);
+        Finish();
+    }
+    void Loop() {
+        RunTransferLoop(transfer, port, timer);
+        Finish();
+    }
+    void Finish() {
+        if (!transfer.LastSucceeded()) {
+            std::string why = transfer.LastError();
+            if (why == "the radio needs its programming password") why += ": give it with --password";
+            throw CliError{why.empty() ? "the transfer failed" : why};
+        }
+    }
+    PosixSerialPort port;
+    DeadlineTimer timer;
+    TransferController transfer;
+
+  private:
+    std::ostream& err_;
+};
+
+int CmdRead(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& err) {
+    LinkOptions o = ParseLinkOptions(args, true, false);
+    prompter.answerBandQuestion = o.Yes;
+    LinkRun run(s, prompter, o, err);
+    if (!run.transfer.BeginRead()) throw CliError{run.transfer.LastError()};
+    run.Go();
+    run.transfer.CompleteRead();
+    s.doc.DocPath = o.Output;
+    if (!SaveDocumentFile(s)) throw CliError{o.Output + ": not saved"};
+    return 0;
+}
+
+int CmdWrite(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& err) {
+    LinkOptions o = ParseLinkOptions(args, false, true);
+    prompter.answerBandQuestion = o.Yes;
+    OpenDocument(s, o.File);
+    LinkRun run(s, prompter, o, err);
+    if (!run.transfer.BeginWrite()) throw CliError{run.transfer.LastError()};
+    run.Go();
+    return 0;
+}
+
+int CmdInfo(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    LinkOptions o = ParseLinkOptions(args, false, false);
+    LinkRun run(s, prompter, o, err);
+    if (!run.transfer.BeginInfo()) throw CliError{run.transfer.LastError()};
+    run.Loop();
+    out << (o.Json ? RadioInfoJson(s) : RadioInfoText(s));
+    return 0;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir,
@@ -177,6 +287,9 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "new") return CmdNew(s, rest, out);
         if (args[0] == "show") return CmdShow(s, rest, out);
         if (args[0] == "set") return CmdSet(s, rest, out);
+        if (args[0] == "read") return CmdRead(s, prompter, rest, err);
+        if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
+        if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);
         throw CliError{"unknown command \"" + args[0] + "\"", 2};
     } catch (const CliError& e) {
         err << "pzcps-cli: " << e.Text << "\n";

@@ -182,4 +182,43 @@ std::string DocumentJson(const Session& s) {
     return j.Text() + "\n";
 }
 
+namespace {
+struct InfoField {
+    const char* Name;
+    const char* Label;
+    std::string Value;
+};
+std::vector<InfoField> InfoFields(const Session& s) {
+    const RadioInfo& r = s.doc.Info;
+    return {{"Model", "Model", ModelOfPlatform(r.InfoPlatform, BandTextOf(r.BandCode))},
+            {"Band", "Band", BandTextOf(r.BandCode)},
+            {"AreaCode", "Area code", r.AreaCode},
+            {"SerialNo", "Serial number", FieldValue(r.SerialNo)},
+            {"FactoryDate", "Date of manufacture", FieldValue(r.FactoryDate)},
+            {"RepairDate", "Repair date", FieldValue(r.RepairDate)},
+            {"RepairReason", "Repair reason", FieldValue(r.RepairReason)},
+            {"VersionInfo", "Version", r.VersionInfo},
+            {"BatchNo", "Batch number", FieldValue(r.BatchNo)},
+            {"CustomerCode", "Customer code", FieldValue(r.CustomerCode)},
+            {"DealerCode", "Dealer code", FieldValue(r.DealerCode)},
+            {"StockInDate", "Stock-in date", FieldValue(r.StockInDate)},
+            {"SaleDate", "Sale date", FieldValue(r.SaleDate)},
+            {"Handler", "Person in charge", FieldValue(r.Handler)}};
+}
+} // namespace
+
+std::string RadioInfoText(const Session& s) {
+    std::string out;
+    for (const auto& f : InfoFields(s)) out += Pad(std::string(f.Label) + ":", 21) + f.Value + "\n";
+    return out;
+}
+
+std::string RadioInfoJson(const Session& s) {
+    JsonWriter j;
+    j.BeginObject();
+    for (const auto& f : InfoFields(s)) j.Field(f.Name, f.Value);
+    j.EndObject();
+    return j.Text() + "\n";
+}
+
 } // namespace pz

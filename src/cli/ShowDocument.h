@@ -11,4 +11,8 @@ class Session;
 std::string DocumentText(const Session& s);
 std::string DocumentJson(const Session& s);
 
+// The radio-information record read from a radio.
+std::string RadioInfoText(const Session& s);
+std::string RadioInfoJson(const Session& s);
+
 } // namespace pz

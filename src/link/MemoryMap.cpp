@@ -1,0 +1,427 @@
+#include "link/MemoryMap.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/Session.h"
+#include "channels/ChannelTable.h"
+#include "codec/TextHelpers.h"
+#include "codeplug/Catalogue.h"
+
+namespace pz {
+
+namespace {
+
+constexpr int kChannelBitmap = 0x0800, kScanBitmap = 0x0810, kVfoRecord = 0x0820, kVfoId = 0x0830,
+              kIdRecords = 0x0840, kFmBitmap = 0x1040, kFmCurrent = 0x1050, kFmPresets = 0x1060,
+              kPowerOnText = 0x10B0, kSpecialCodes = 0x10C0, kMemoryCodes = 0x1100, kOptions = 0x1200,
+              kDtmfBytes = 0x1210, kTestFreqs = 0x1220, kMessage = 0x12A0, kModel = 0x12F0;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
+// Digits two to a byte, first in the high nibble; an odd count gets a '0'.
+void WritePacked(RadioImage& img, int at, std::string digits) {
+    if (digits.size() % 2) digits += '0';
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        img[at + i / 2] = static_cast<uint8_t>((HexValue(digits[i]) << 4) | HexValue(digits[i + 1]));
+}
+
+std::string ReadPacked(const uint8_t* bytes, int count) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += hex[bytes[i] >> 4];
+        out += hex[bytes[i] & 0x0F];
+    }
+    return out;
+}
+
+void WriteBcd(RadioImage& img, int at, std::string digits) {
+    while (digits.size() < 8) digits += '0';
+    WritePacked(img, at, digits.substr(0, 8));
+}
+
+// A text one byte per character, the bytes after its end 0x00.
+void WriteText(RadioImage& img, int at, const std::string& text, int size) {
+    for (int i = 0; i < size; ++i)
+        img[at + i] = i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : 0x00;
+}
+
+std::string ReadText(const uint8_t* bytes, int size) {
+    std::string out;
+    for (int i = 0; i < size && bytes[i] != 0x00 && bytes[i] != 0xFF; ++i) out += static_cast<char>(bytes[i]);
+    return out;
+}
+
+void WriteCount(RadioImage& img, int at, long long count, int width) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%llX", count < 0 ? 0LL : count);
+    std::string h = hex;
+    // A count wider than its field keeps its leading hexadecimal digits.
+    if (static_cast<int>(h.size()) > width * 2) h = h.substr(0, width * 2);
+    unsigned long long v = std::stoull(h, nullptr, 16);
+    for (int i = width - 1; i >= 0; --i) {
+        img[at + i] = static_cast<uint8_t>(v & 0xFF);
+        v >>= 8;
+    }
+}
+
+long long ReadCount(const uint8_t* bytes, int width) {
+    long long v = 0;
+    for (int i = 0; i < width; ++i) v = (v << 8) | bytes[i];
+    return v;
+}
+
+long long StoredValue(const std::string& digits) {
+    if (digits.empty() || digits == "FFFFFFFF" || digits == "FFFFFFF" || !IsNumeric(digits)) return 0;
+    return std::llround(*ParseNumber(digits));
+}
+
+uint8_t Bits(int value, int width, int shift) {
+    return static_cast<uint8_t>((static_cast<unsigned>(value) & ((1u << width) - 1)) << shift);
+}
+int16_t Field(uint8_t byte, int width, int shift) { return static_cast<int16_t>((byte >> shift) & ((1 << width) - 1)); }
+
+bool BitClear(const RadioImage& img, int base, int n) { return ((img[base + (n - 1) / 8] >> ((n - 1) % 8)) & 1) == 0; }
+void ToggleBit(RadioImage& img, int base, int n) { img[base + (n - 1) / 8] ^= static_cast<uint8_t>(1 << ((n - 1) % 8)); }
+
+uint8_t ToneByte(int tone) { return static_cast<uint8_t>(tone >= 167 ? tone % 166 + 50 : tone); }
+
+void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
+    const int n = ch.Number;
+    if (n < 1 || n > kVfoNumber) return;
+    const std::string rx = FieldValue(ch.RxFreq);
+    if (n <= 128 && !rx.empty() && rx != "FFFFFFFF") {
+        ToggleBit(img, kChannelBitmap, n);
+        if (ch.ScanSkip == 0) ToggleBit(img, kScanBitmap, n);
+    }
+    // ID code.
+    const int idAt = n <= 128 ? kIdRecords + 16 * (n - 1) : kVfoId;
+    std::string id = FieldValue(ch.IdCode);
+    if (id.size() > 10) id.resize(10);
+    while (id.size() < 3) id += '\0';
+    WritePacked(img, idAt, id);
+    img[idAt + 8] = static_cast<uint8_t>(s.doc.CodePlug.Features.Dtmf.DtmfSignal == 1 ? 3 : id.size());
+    // Channel record.
+    if (ch.RxStepKind > 1) ch.RxStepKind = 0;
+    if (ch.TxStepKind > 1) ch.TxStepKind = 0;
+    const int at = n <= 128 ? 16 * (n - 1) : kVfoRecord;
+    WriteCount(img, at, StepCount(StoredValue(rx), ch.RxStepKind), 3);
+    WriteCount(img, at + 3, StepCount(StoredValue(FieldValue(ch.TxOffset)), ch.TxStepKind), 2);
+    img[at + 5] = ToneByte(ch.RxTone);
+    img[at + 6] = ToneByte(ch.TxTone);
+    img[at + 7] = Bits(ch.RxTone > 166, 1, 7) | Bits(ch.RxStepKind, 1, 6) | Bits(ch.TxStepKind, 1, 5) |
+                  Bits(ch.Scramble, 1, 4) | Bits(ch.BusyLock, 2, 2) | Bits(ch.RevTalkMode, 1, 1) |
+                  Bits(ch.TxInhibit, 1, 0);
+    img[at + 8] = Bits(ch.TxTone > 166, 1, 7) | Bits(ch.Talkaround, 1, 6) | Bits(ch.TxOffsetDir, 2, 4) |
+                  Bits(ch.PttId, 2, 2) | Bits(ch.Whisper, 1, 1) | Bits(ch.SignalLogic, 1, 0);
+    img[at + 9] = Bits(ch.Spacing, 2, 6) | Bits(ch.OptSignal, 2, 4) | Bits(ch.Compander, 1, 3) |
+                  Bits(ch.Reverse, 1, 2) | Bits(ch.TxPower, 2, 0);
+    img[at + 10] = static_cast<uint8_t>(ch.AutoDialMem);
+    if (n <= 128) WriteText(img, at + 11, FieldValue(ch.Name), 5);
+}
+
+void EncodeDtmfCode(RadioImage& img, int at, const DtmfCode& code) {
+    const int length = code.Length > 16 || code.Length < 0 ? 0 : code.Length;
+    std::string digits = TextToDtmf(FieldValue(code.Digits));
+    while (static_cast<int>(digits.size()) < length) digits += '0';
+    digits.resize(length);
+    img[at + 8] = static_cast<uint8_t>(length);
+    WritePacked(img, at, digits);
+}
+
+DtmfCode DecodeDtmfCode(const RadioImage& img, int at) {
+    DtmfCode code;
+    int count = img[at + 8];
+    if (count > 16) count = 0;
+    std::string digits = DtmfToText(ReadPacked(&img[at], (count + 1) / 2).substr(0, count));
+    code.Length = static_cast<int16_t>(count);
+    SetField(code.Digits, digits + '\0');
+    return code;
+}
+
+void EncodeOptions(Session& s, RadioImage& img) {
+    const OptFeatures& o = s.doc.CodePlug.Features.OptFeatures;
+    const int b = kOptions;
+    img[b + 0] = Bits(o.SqlLevel, 4, 4) | Bits(o.StepIndex, 4, 0);
+    img[b + 1] = static_cast<uint8_t>(o.PriorityCh);
+    img[b + 2] = Bits(o.ChDispMode, 2, 6) | Bits(o.ScreenColor, 2, 4) | Bits(o.Backlight, 2, 2) |
+                 Bits(o.BatterySave, 2, 0);
+    img[b + 3] = Bits(o.InitOperation, 1, 7) | Bits(o.VoxProhibit, 1, 6) | Bits(o.VoicePrompt, 2, 4) |
+                 Bits(o.KeyBeep, 1, 3) | Bits(o.BeepVolume + 1, 3, 0);
+    img[b + 4] = Bits(o.Reserved22, 1, 7) | Bits(o.VoxTone, 1, 6) | Bits(o.PowerOnDisp, 2, 4) | Bits(1, 1, 3) |
+                 Bits(o.FactoryDebug, 1, 2) | Bits(o.Whisper, 1, 1) | Bits(o.NoSigTailElim, 1, 0);
+    img[b + 5] = Bits(o.RadioWorkMode, 1, 7) | Bits(o.FmWorkMode, 1, 6) | Bits(o.CtcssTailMode, 2, 4) |
+                 Bits(o.FmRadio, 1, 3) | Bits(o.ChDispOption, 1, 2) | Bits(o.ReverseFreqSet, 2, 0);
+    img[b + 6] = static_cast<uint8_t>(o.CurUhfCh);
+    img[b + 7] = static_cast<uint8_t>(o.CurFmCh);
+    img[b + 8] = static_cast<uint8_t>(o.Tot * 15);
+    img[b + 9] = Bits(o.AlarmKey, 1, 7) | Bits(o.ScanPause, 2, 4) | Bits(o.TotPreAlert, 4, 0);
+    img[b + 10] = static_cast<uint8_t>(o.TotRekey);
+    img[b + 11] = static_cast<uint8_t>(o.TotReset);
+    img[b + 12] = s.band().PlatformName == "PZ640K" ? 0x14 : Bits(o.Pf1Long, 4, 4) | Bits(o.Pf1Short, 4, 0);
+    img[b + 13] = Bits(o.VoxDelay, 4, 4) | Bits(o.VoxLevel, 4, 0);
+    img[b + 14] = static_cast<uint8_t>(o.Pf2Key);
+    std::string text = FieldValue(o.PowerOnText);
+    text.resize(12, ' ');
+    WriteText(img, kPowerOnText, text, 12);
+}
+
+void DecodeOptions(Session& s, const RadioImage& img) {
+    OptFeatures& o = s.doc.CodePlug.Features.OptFeatures;
+    const int b = kOptions;
+    o.SqlLevel = Field(img[b], 4, 4);
+    o.StepIndex = Field(img[b], 4, 0);
+    o.PriorityCh = img[b + 1];
+    o.ChDispMode = Field(img[b + 2], 2, 6);
+    o.ScreenColor = Field(img[b + 2], 2, 4);
+    o.Backlight = Field(img[b + 2], 2, 2);
+    o.BatterySave = Field(img[b + 2], 2, 0);
+    o.InitOperation = Field(img[b + 3], 1, 7);
+    o.VoxProhibit = Field(img[b + 3], 1, 6);
+    o.VoicePrompt = Field(img[b + 3], 2, 4);
+    o.KeyBeep = Field(img[b + 3], 1, 3);
+    o.BeepVolume = static_cast<int16_t>(Field(img[b + 3], 3, 0) - 1);
+    o.Reserved22 = Field(img[b + 4], 1, 7);
+    o.VoxTone = Field(img[b + 4], 1, 6);
+    o.PowerOnDisp = Field(img[b + 4], 2, 4);
+    o.FactoryDebug = Field(img[b + 4], 1, 2);
+    o.Whisper = Field(img[b + 4], 1, 1);
+    o.NoSigTailElim = Field(img[b + 4], 1, 0);
+    o.RadioWorkMode = Field(img[b + 5], 1, 7);
+    o.FmWorkMode = Field(img[b + 5], 1, 6);
+    o.CtcssTailMode = Field(img[b + 5], 2, 4);
+    o.FmRadio = Field(img[b + 5], 1, 3);
+    o.ChDispOption = Field(img[b + 5], 1, 2);
+    o.ReverseFreqSet = Field(img[b + 5], 2, 0);
+    o.CurUhfCh = img[b + 6];
+    o.CurFmCh = img[b + 7];
+    o.Tot = static_cast<int16_t>(std::nearbyint(img[b + 8] / 15.0));
+    o.AlarmKey = Field(img[b + 9], 1, 7);
+    o.ScanPause = Field(img[b + 9], 2, 4);
+    o.TotPreAlert = Field(img[b + 9], 4, 0);
+    o.TotRekey = img[b + 10];
+    o.TotReset = img[b + 11];
+    o.Pf1Long = Field(img[b + 12], 4, 4);
+    o.Pf1Short = Field(img[b + 12], 4, 0);
+    o.VoxDelay = Field(img[b + 13], 4, 4);
+    o.VoxLevel = Field(img[b + 13], 4, 0);
+    o.Pf2Key = Field(img[b + 14], 1, 0);
+    for (int i = 0; i < 12; ++i) o.PowerOnText[i] = static_cast<char>(img[kPowerOnText + i]);
+}
+
+} // namespace
+
+long long StepCount(long long tenHz, int stepKind) {
+    return static_cast<long long>(std::nearbyint(static_cast<double>(tenHz) / (stepKind ? 625.0 : 500.0)));
+}
+
+void EncodeDocument(Session& s, RadioImage& img) {
+    img.fill(0xFF);
+    auto& plug = s.doc.CodePlug;
+    for (int a = 0; a < 0x0800; ++a) img[a] = 0x00;
+    for (int a = 0x0820; a <= 0x12DF; ++a) img[a] = 0x00;
+    for (int i = 0; i < UsedChannels(plug); ++i) EncodeChannel(s, img, plug.Channels[i]);
+    for (int a = kFmBitmap; a < kFmBitmap + 16; ++a) img[a] = 0xFF;
+    for (int k = 0; k < kFmPresetCount; ++k) {
+        const FmPreset& fm = plug.FmPresets[k];
+        if (fm.EmptyFlag != 0) continue;
+        img[kFmBitmap + k / 8] &= static_cast<uint8_t>(~(1 << (k % 8)));
+        std::string freq = FieldValue(fm.Freq);
+        if (!freq.empty()) WriteBcd(img, kFmPresets + 4 * k, freq);
+    }
+    WriteBcd(img, kFmCurrent, "09050000");
+    for (int k = 0; k < 16; ++k) {
+        const TestFreqEntry& t = k < kTestFreqCount ? plug.TestFreqs[k] : s.doc.ExtraTestFreqs[k - kTestFreqCount];
+        const int at = kTestFreqs + 8 * k;
+        for (auto [freq, offset] : {std::pair{FieldValue(t.Freq2), 0}, std::pair{FieldValue(t.Freq1), 4}}) {
+            if (freq.empty()) WriteBcd(img, at + offset, "FFFFFFFF");
+            else WriteBcd(img, at + offset, freq);
+        }
+    }
+    SetField(plug.ModelInfo.Platform, s.band().PlatformName);
+    plug.ModelInfo.BandCode = BandCodeOf(s.band().BandText);
+    WriteText(img, kModel, FieldValue(plug.ModelInfo.Platform), 7);
+    img[kModel + 7] = static_cast<uint8_t>(plug.ModelInfo.BandCode);
+    WriteText(img, kModel + 8, "V200", 4);
+    EncodeOptions(s, img);
+    const DtmfSettings& d = plug.Features.Dtmf;
+    img[kDtmfBytes + 0] = static_cast<uint8_t>(d.DtmfRate);
+    img[kDtmfBytes + 1] = static_cast<uint8_t>(d.FirstDigitTime);
+    img[kDtmfBytes + 2] = static_cast<uint8_t>(d.FirstDigitDelay);
+    img[kDtmfBytes + 3] = static_cast<uint8_t>(d.StarHashTime);
+    img[kDtmfBytes + 4] = static_cast<uint8_t>(d.DKeySet);
+    img[kDtmfBytes + 5] = Bits(d.SideTone, 1, 7) | Bits(d.DtmfSignal, 1, 6) | Bits(d.CallAlert, 2, 4) |
+                          Bits(d.AutoAnswer, 2, 0);
+    img[kDtmfBytes + 6] = Bits(d.MiddleCode, 4, 4) | Bits(d.GroupCode, 4, 0);
+    img[kDtmfBytes + 7] = static_cast<uint8_t>(d.AutoResetTime);
+    for (int i = 0; i < kDtmfSpecialCount; ++i) EncodeDtmfCode(img, kSpecialCodes + 16 * i, d.Special[i]);
+    for (int i = 0; i < kDtmfMemoryCount; ++i) EncodeDtmfCode(img, kMemoryCodes + 16 * i, d.Codes[i]);
+    for (int i = 0; i < 4; ++i) WriteText(img, kMessage + 16 * i, FieldValue(plug.Features.EmbMsg.Line[i]), 16);
+}
+
+void DecodeDocument(Session& s, const RadioImage& img) {
+    auto& plug = s.doc.CodePlug;
+    // The ID-code length follows the DTMF signalling setting, decoded first
+    // so that every ID code the radio holds is kept.
+    const int16_t dtmfSignal = Field(img[kDtmfBytes + 5], 1, 6);
+    const int16_t idMaxLen = dtmfSignal != 0 ? 3 : 10;
+    plug.ChannelCount = 0;
+    for (int n = 1; n <= kVfoNumber; ++n) {
+        if (n <= 128 && !BitClear(img, kChannelBitmap, n)) continue;
+        ChannelRecord& ch = plug.Channels[plug.ChannelCount++];
+        const int16_t reserved = ch.Reserved54;
+        ch = ChannelRecord{};
+        ch.Reserved54 = reserved;
+        ch.ScanSkip = n <= 128 ? static_cast<int16_t>(!BitClear(img, kScanBitmap, n)) : 0;
+        ch.Number = static_cast<int16_t>(n);
+        ch.StateFlag = 0;
+        const int idAt = n <= 128 ? kIdRecords + 16 * (n - 1) : kVfoId;
+        int g = img[idAt + 8];
+        if (g <= 2 || g >= 11) g = 3;
+        std::string id = ReadPacked(&img[idAt], (g + 1) / 2).substr(0, g);
+        if (id.find_first_not_of("0123456789") != std::string::npos) id = "000";
+        SetField(ch.IdCode, id + '\0');
+        ch.IdCodeMaxLen = idMaxLen;
+        const uint8_t* r = &img[n <= 128 ? 16 * (n - 1) : kVfoRecord];
+        const bool rxInv = r[7] & 0x80, txInv = r[8] & 0x80;
+        ch.RxTone = static_cast<int16_t>(r[5] + (rxInv && r[5] > 50 ? 116 : 0));
+        ch.TxTone = static_cast<int16_t>(r[6] + (txInv && r[6] > 50 ? 116 : 0));
+        ch.RxStepKind = Field(r[7], 1, 6);
+        ch.TxStepKind = Field(r[7], 1, 5);
+        ch.Scramble = Field(r[7], 1, 4);
+        ch.BusyLock = Field(r[7], 2, 2);
+        ch.RevTalkMode = Field(r[7], 1, 1);
+        ch.TxInhibit = Field(r[7], 1, 0);
+        ch.Talkaround = Field(r[8], 1, 6);
+        ch.TxOffsetDir = static_cast<uint8_t>(Field(r[8], 2, 4));
+        if (ch.TxOffsetDir > 2) ch.TxOffsetDir = 0;
+        ch.PttId = Field(r[8], 2, 2);
+        ch.Whisper = Field(r[8], 1, 1);
+        ch.SignalLogic = Field(r[8], 1, 0);
+        ch.Spacing = Field(r[9], 2, 6);
+        ch.OptSignal = Field(r[9], 2, 4);
+        ch.Compander = Field(r[9], 1, 3);
+        ch.Reverse = Field(r[9], 1, 2);
+        ch.TxPower = Field(r[9], 2, 0);
+        ch.AutoDialMem = r[10];
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%08lld", ReadCount(r, 3) * (ch.RxStepKind ? 625 : 500));
+        SetField(ch.RxFreq, digits);
+        std::snprintf(digits, sizeof digits, "%07lld", ReadCount(r + 3, 2) * (ch.TxStepKind ? 625 : 500));
+        SetField(ch.TxOffset, digits);
+        SetField(ch.Name, n <= 128 ? ReadText(r + 11, 5) : "");
+    }
+    for (int k = 0; k < kFmPresetCount; ++k) {
+        plug.FmPresets[k].EmptyFlag = static_cast<int16_t>((img[kFmBitmap + k / 8] >> (k % 8)) & 1);
+        SetField(plug.FmPresets[k].Freq, ReadPacked(&img[kFmPresets + 4 * k], 4));
+    }
+    for (int k = 0; k < 16; ++k) {
+        TestFreqEntry& t = k < kTestFreqCount ? plug.TestFreqs[k] : s.doc.ExtraTestFreqs[k - kTestFreqCount];
+        const int at = kTestFreqs + 8 * k;
+        auto read = [&](int offset) {
+            std::string v = ReadPacked(&img[at + offset], 4);
+            return v == "00000000" ? std::string("FFFFFFFF") : v;
+        };
+        SetField(t.Freq2, read(0));
+        SetField(t.Freq1, read(4));
+    }
+    std::string platform = ReadText(&img[kModel], 7);
+    SetField(plug.ModelInfo.Platform, platform.size() < 7 ? platform + '\0' : platform);
+    plug.ModelInfo.BandCode = img[kModel + 7];
+    s.band().PlatformName = TrimField(platform);
+    s.band().BandText = BandTextOf(plug.ModelInfo.BandCode);
+    s.doc.Info.InfoPlatform = s.band().PlatformName;
+    s.doc.Info.BandCode = plug.ModelInfo.BandCode;
+    LoadBandLimits(s.band());
+    DecodeOptions(s, img);
+    DtmfSettings& d = plug.Features.Dtmf;
+    d.DtmfRate = img[kDtmfBytes];
+    d.FirstDigitTime = img[kDtmfBytes + 1];
+    d.FirstDigitDelay = img[kDtmfBytes + 2];
+    d.StarHashTime = img[kDtmfBytes + 3];
+    d.DKeySet = img[kDtmfBytes + 4];
+    d.SideTone = Field(img[kDtmfBytes + 5], 1, 7);
+    d.DtmfSignal = dtmfSignal;
+    d.CallAlert = Field(img[kDtmfBytes + 5], 2, 4);
+    d.AutoAnswer = Field(img[kDtmfBytes + 5], 2, 0);
+    d.MiddleCode = Field(img[kDtmfBytes + 6], 4, 4);
+    d.GroupCode = Field(img[kDtmfBytes + 6], 4, 0);
+    d.AutoResetTime = img[kDtmfBytes + 7];
+    for (int i = 0; i < kDtmfSpecialCount; ++i) d.Special[i] = DecodeDtmfCode(img, kSpecialCodes + 16 * i);
+    for (int i = 0; i < kDtmfMemoryCount; ++i) d.Codes[i] = DecodeDtmfCode(img, kMemoryCodes + 16 * i);
+    for (int i = 0; i < 4; ++i) {
+        std::string line;
+        for (int k = 0; k < 16 && img[kMessage + 16 * i + k] != 0xFF; ++k)
+            line += static_cast<char>(img[kMessage + 16 * i + k]);
+        line = TrimField(line);
+        SetField(plug.Features.EmbMsg.Line[i], line.size() <= 15 ? line + '\0' : line);
+    }
+    const uint8_t features = img[kModel + 12];
+    for (int i = 0; i < 4; ++i)
+        if (s.settings.FeatureFlags[i] == 0) s.settings.FeatureFlags[i] = (features >> (3 - i)) & 1;
+    ApplyIdCodeLength(s);
+}
+
+void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* data16) {
+    if (address >= 0 && address + 16 <= kRadioImageSize) {
+        for (int i = 0; i < 16; ++i) image[address + i] = data16[i];
+    } else if (address >= kInfoImageBase && address + 16 <= kInfoImageBase + kInfoImageSize) {
+        for (int i = 0; i < 16; ++i) info[address - kInfoImageBase + i] = data16[i];
+    }
+}
+
+std::string GbkToUtf8(const std::string& bytes) {
+    iconv_t cd = iconv_open("UTF-8", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
+    std::string out;
+    char buf[256];
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buf, o - buf);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            out += "\xEF\xBF\xBD";
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+void DecodeRadioInfo(Session& s, const InfoImage& info) {
+    RadioInfo& r = s.doc.Info;
+    auto read = [&](int offset, int size) { return ReadText(&info[offset], size); };
+    r.AreaCode = read(0x00, 4);
+    auto fixed = [&](auto& field, int offset) {
+        const int size = static_cast<int>(field.size());
+        std::string text = GbkToUtf8(TrimField(read(offset, size)));
+        // The fixed texts hold bytes; a decoded text longer than the field is cut.
+        SetField(field, text + '\0');
+    };
+    fixed(r.SerialNo, 0x30);
+    fixed(r.FactoryDate, 0x40);
+    fixed(r.RepairDate, 0x50);
+    fixed(r.RepairReason, 0x60);
+    fixed(r.BatchNo, 0x10);
+    fixed(r.CustomerCode, 0x20);
+    fixed(r.DealerCode, 0x1C0);
+    fixed(r.StockInDate, 0x1D0);
+    fixed(r.SaleDate, 0x1E0);
+    fixed(r.Handler, 0x1F0);
+}
+
+} // namespace pz

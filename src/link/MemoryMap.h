@@ -1,0 +1,39 @@
+// The radio's memory as a byte image: where each field of the document lives
+// in it and how it is encoded, for writing the document into a radio and
+// decoding a radio's memory into the document.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pz {
+
+class Session;
+
+inline constexpr int kRadioImageSize = 0x1300; // 0x0000..0x12FF
+inline constexpr int kInfoImageBase = 0x1400;
+inline constexpr int kInfoImageSize = 0x200; // 0x1400..0x15FF
+
+using RadioImage = std::array<uint8_t, kRadioImageSize>;
+using InfoImage = std::array<uint8_t, kInfoImageSize>;
+
+// Encodes the document into a cleared image (every byte 0xFF first). Also
+// brings the document's model information and step kinds in line, as the
+// radio needs them.
+void EncodeDocument(Session& s, RadioImage& image);
+// Decodes a read image into the document (which then counts as unsaved).
+void DecodeDocument(Session& s, const RadioImage& image);
+// Stores one received block at its address in the image it belongs to.
+void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* data16);
+
+// The step count of a stored frequency in 10 Hz units: nearest(value ÷ 500
+// or 625), halves to even.
+long long StepCount(long long tenHz, int stepKind);
+
+// The radio-information record from the information area (texts are GBK).
+void DecodeRadioInfo(Session& s, const InfoImage& info);
+// GBK (code page 936) bytes to UTF-8; undecodable bytes become U+FFFD.
+std::string GbkToUtf8(const std::string& bytes);
+
+} // namespace pz

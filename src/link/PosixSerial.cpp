@@ -1,0 +1,113 @@
+#include "link/PosixSerial.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "link/Transfer.h"
+
+namespace pz {
+
+std::string OpenErrorText(const std::string& device, int error) {
+    std::string text = device + ": " + std::strerror(error);
+    if (error == EACCES || error == EPERM)
+        text += ". Your user may open serial ports only as a member of the dialout group: "
+                "run \"sudo usermod -aG dialout $USER\", then log in again.";
+    else if (error == EBUSY)
+        text += ". Another program holds the port; close it and try again.";
+    else if (error == ENOENT || error == ENODEV || error == ENXIO)
+        text += ". Check that the programming cable is plugged in.";
+    return text;
+}
+
+bool PosixSerialPort::Open(int stopBits, std::string& error) {
+    Close();
+    int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = OpenErrorText(device_, errno);
+        return false;
+    }
+    termios tio{};
+    if (::tcgetattr(fd, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::cfsetispeed(&tio, B9600);
+        ::cfsetospeed(&tio, B9600);
+        tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        tio.c_cflag |= CS8 | CLOCAL | CREAD | (stopBits == 2 ? CSTOPB : 0);
+        tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        // A pty takes these settings without effect on timing; that is fine.
+        ::tcsetattr(fd, TCSANOW, &tio);
+    }
+    fd_ = fd;
+    return true;
+}
+
+void PosixSerialPort::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void PosixSerialPort::ClearBuffers() {
+    if (fd_ >= 0) ::tcflush(fd_, TCIOFLUSH);
+}
+
+void PosixSerialPort::Write(const Bytes& bytes) {
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (::poll(&p, 1, 100) <= 0) return; // a stuck port: the time-out decides
+        } else {
+            return; // the device went away: the time-out decides
+        }
+    }
+}
+
+void RunTransferLoop(TransferController& transfer, PosixSerialPort& port, DeadlineTimer& timer) {
+    using Clock = std::chrono::steady_clock;
+    uint8_t buf[512];
+    while (transfer.Active()) {
+        const auto& deadline = timer.Deadline();
+        if (!deadline) {
+            // Nothing awaited: the transfer cannot go on by itself.
+            transfer.Cancel();
+            break;
+        }
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+        if (wait < 0) wait = 0;
+        bool readable = false;
+        if (port.IsOpen()) {
+            pollfd p{port.Fd(), POLLIN, 0};
+            int r = ::poll(&p, 1, static_cast<int>(wait));
+            if (r > 0 && (p.revents & POLLIN)) {
+                readable = true;
+            } else if (r > 0) {
+                // Hung up: nothing more will come before the deadline.
+                std::this_thread::sleep_until(*deadline);
+            }
+        } else {
+            std::this_thread::sleep_until(*deadline);
+        }
+        if (readable) {
+            ssize_t n = ::read(port.Fd(), buf, sizeof buf);
+            if (n > 0) {
+                transfer.OnBytes(buf, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EINTR)) std::this_thread::sleep_until(*deadline);
+        }
+        if (timer.Deadline() && Clock::now() >= *timer.Deadline()) transfer.OnWaitTimeout();
+    }
+}
+
+} // namespace pz

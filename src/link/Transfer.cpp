@@ -1,0 +1,475 @@
+#include "link/Transfer.h"
+
+#include <cmath>
+
+#include "app/Session.h"
+#include "codec/TextHelpers.h"
+#include "codeplug/Catalogue.h"
+
+namespace pz {
+
+namespace {
+int Nearest(double x) { return static_cast<int>(std::nearbyint(x)); }
+} // namespace
+
+TransferController::TransferController(Session& s, LinkPort& port, LinkTimer& timer)
+    : s_(s), port_(port), timer_(timer) {}
+
+bool TransferController::Active() const { return s_.transfer.TransferKind != kTransferIdle; }
+int TransferController::Kind() const { return s_.transfer.TransferKind; }
+int TransferController::Step() const { return s_.transfer.Step; }
+void TransferController::SetStep(int step) { s_.transfer.Step = step; }
+
+void TransferController::Setup() {
+    if (Kind() == kTransferInfo) {
+        currentAddress_ = 0x13F0;
+        endAddress_ = 0x15FF;
+    } else {
+        currentAddress_ = -16;
+        endAddress_ = 0x12FF;
+    }
+    lastPercentage_ = 0;
+    blockRetries_.assign(Nearest(endAddress_ / 16.0) + 1, 3);
+}
+
+bool TransferController::OpenPort() {
+    Setup();
+    timer_.Stop();
+    if (port_.IsOpen()) port_.Close();
+    std::string error;
+    if (port_.Open(s_.settings.StopBit, error)) return true;
+    lastError_ = s_.GetLangText(9003) + (error.empty() ? "" : " " + error);
+    s_.ShowWithDetail(9003, error, Buttons::Ok, Icon::Critical);
+    return false;
+}
+
+bool TransferController::BeginRead() {
+    lastSucceeded_ = false;
+    s_.transfer.TransferKind = kTransferRead;
+    SetStep(0);
+    receiving_ = false;
+    if (!OpenPort()) {
+        s_.transfer.TransferKind = kTransferIdle;
+        return false;
+    }
+    port_.Close();
+    if (s_.Show(9004, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
+        s_.transfer.TransferKind = kTransferIdle;
+        lastError_ = "cancelled";
+        return false;
+    }
+    image_.fill(0xFF);
+    return true;
+}
+
+bool TransferController::BeginWrite() {
+    lastSucceeded_ = false;
+    s_.transfer.TransferKind = kTransferWrite;
+    SetStep(0);
+    receiving_ = false;
+    if (!OpenPort()) {
+        s_.transfer.TransferKind = kTransferIdle;
+        return false;
+    }
+    port_.Close();
+    if (s_.Show(9005, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
+        s_.transfer.TransferKind = kTransferIdle;
+        lastError_ = "cancelled";
+        return false;
+    }
+    EncodeDocument(s_, image_);
+    return true;
+}
+
+bool TransferController::BeginInfo() {
+    lastSucceeded_ = false;
+    s_.transfer.TransferKind = kTransferInfo;
+    SetStep(0);
+    if (!OpenPort()) {
+        s_.transfer.TransferKind = kTransferIdle;
+        return false;
+    }
+    handshakeAttempts_ = 0;
+    identityRetries_ = 3;
+    programRequests_ = 0;
+    SendProgramRequest();
+    return true;
+}
+
+void TransferController::Run() {
+    handshakeAttempts_ = 0;
+    identityRetries_ = 3;
+    passwordRetries_ = 3;
+    programRequests_ = 0;
+    if (!OpenPort()) {
+        EndTransfer(false);
+        return;
+    }
+    SendProgramRequest();
+}
+
+void TransferController::Send(const SentFrame& frame) {
+    lastSent_ = frame;
+    assembler_.Expect(frame.ExpectedReplyLength);
+    timer_.Start(kReplyTimeoutMs);
+    port_.ClearBuffers();
+    port_.Write(frame.Data);
+}
+
+void TransferController::SendProgramRequest() {
+    SetStep(1);
+    receiving_ = true;
+    ++programRequests_;
+    Send(ProgramRequest());
+}
+
+void TransferController::SendPasswordRequest() { Send(ReadRequest(kPasswordBlockAddress)); }
+
+void TransferController::OnBytes(const uint8_t* data, std::size_t size) {
+    if (!receiving_ || !Active()) return;
+    auto reply = assembler_.Add(data, size);
+    if (!reply) return;
+    const bool atPassword = Step() == 3 && (Kind() == kTransferRead || Kind() == kTransferWrite);
+    ReplyKind kind = RecogniseReply(*reply, lastSent_, atPassword);
+    // A reply nobody recognises is dropped; the time-out decides.
+    if (kind == ReplyKind::None) return;
+    Advance(kind, *reply);
+}
+
+void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
+    const int step = Step();
+    const int transfer = Kind();
+    // Only the reply a step waits for moves it on; anything else is ignored
+    // and the time-out repeats the request.
+    auto expect = [&](std::initializer_list<ReplyKind> kinds) {
+        for (ReplyKind k : kinds)
+            if (k == kind) return true;
+        return false;
+    };
+    if (transfer == kTransferRead || transfer == kTransferWrite) {
+        switch (step) {
+        case 1:
+            if (!expect({ReplyKind::ProgramAck})) return;
+            timer_.Stop();
+            SetStep(2);
+            Send(IdentityRequest());
+            return;
+        case 2:
+            if (!expect({ReplyKind::Identity})) return;
+            timer_.Stop();
+            ApplyIdentity(reply);
+            if (transfer == kTransferWrite && (identity_.RadioFeatureBits & 0x08)) {
+                s_.Show(9031);
+                lastError_ = s_.GetLangText(9031);
+                AbortTransfer();
+                return;
+            }
+            if (transfer == kTransferWrite && (identity_.RadioFeatureBits & 0x04)) {
+                s_.Show(9032);
+                lastError_ = s_.GetLangText(9032);
+                AbortTransfer();
+                return;
+            }
+            SetStep(3);
+            SendPasswordRequest();
+            return;
+        case 3:
+            if (!expect({ReplyKind::PasswordBlock})) return;
+            timer_.Stop();
+            AfterPassword(ReplyData(reply, lastSent_));
+            return;
+        case 4:
+            if (transfer != kTransferWrite) break;
+            if (kind == ReplyKind::Resend) {
+                timer_.Stop();
+                Send(lastSent_);
+                return;
+            }
+            if (!expect({ReplyKind::Ack})) return;
+            timer_.Stop();
+            NextBlock();
+            return;
+        case 5:
+            if (transfer != kTransferRead) break;
+            if (kind == ReplyKind::TestData && lastSent_.Address == kTestDataAddress) {
+                timer_.Stop();
+                const uint8_t* data = ReplyData(reply, lastSent_);
+                std::copy(data, data + 16, s_.doc.RadioTestData.begin());
+                NextBlock();
+                return;
+            }
+            if (!expect({ReplyKind::DataFrame})) return;
+            timer_.Stop();
+            StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
+            UpdateProgress();
+            NextBlock();
+            return;
+        case kEndStep:
+            if (!expect({ReplyKind::Ack})) return;
+            timer_.Stop();
+            EndTransfer(true);
+            return;
+        default: break;
+        }
+        timer_.Stop();
+        AbortTransfer();
+        return;
+    }
+    if (transfer == kTransferInfo) {
+        switch (step) {
+        case 1:
+            if (!expect({ReplyKind::ProgramAck})) return;
+            timer_.Stop();
+            SetStep(3);
+            Send(IdentityRequest());
+            return;
+        case 3:
+            if (!expect({ReplyKind::Identity})) return;
+            timer_.Stop();
+            SetStep(5);
+            NextBlock();
+            return;
+        case 5:
+            if (!expect({ReplyKind::DataFrame, ReplyKind::PasswordBlock})) return;
+            timer_.Stop();
+            StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
+            NextBlock();
+            return;
+        case kEndStep:
+            if (!expect({ReplyKind::Ack})) return;
+            timer_.Stop();
+            EndTransfer(true);
+            return;
+        default: break;
+        }
+        timer_.Stop();
+        AbortTransfer();
+    }
+}
+
+void TransferController::ApplyIdentity(const Bytes& reply) {
+    identity_ = ParseIdentity(reply, static_cast<int>(lastSent_.Data.size()));
+    const auto& b = identity_.Raw;
+    image_[0x12FC] = b[13];
+    if (!s_.settings.ServiceMode)
+        for (int i = 1; i <= 7; ++i) image_[0x12F0 + i - 1] = b[i];
+    for (int i = 9; i <= 12; ++i) image_[0x12F8 + i - 9] = b[i];
+    if (b[11] == '3') image_[0x12FA] = '0';
+    for (int i = 0; i < 4; ++i)
+        if (s_.settings.FeatureFlags[i] == 0) s_.settings.FeatureFlags[i] = (b[13] >> (3 - i)) & 1;
+}
+
+bool TransferController::CheckRadioPassword(const uint8_t* data) const {
+    std::string password;
+    for (int i = 12; i < 16 && data[i] != 0xFF && data[i] != 0x00; ++i) password += static_cast<char>(data[i]);
+    password = TrimField(password);
+    return password.empty() || password == s_.transfer.EnteredPassword;
+}
+
+void TransferController::AfterPassword(const uint8_t* data) {
+    if (!CheckRadioPassword(data)) {
+        timer_.Stop();
+        const bool ok = hooks.AskPassword && hooks.AskPassword();
+        if (!ok) {
+            lastError_ = "the radio needs its programming password";
+            AbortTransfer();
+            return;
+        }
+        if (!CheckRadioPassword(data)) {
+            s_.ShowText(kPasswordFailureText);
+            lastError_ = kPasswordFailureText;
+            AbortTransfer();
+            return;
+        }
+    }
+    if (!CheckCompatibility()) {
+        AbortTransfer();
+        return;
+    }
+    if (Kind() == kTransferRead) {
+        SetStep(5);
+        if (s_.settings.ServiceMode) Send(ReadRequest(kTestDataAddress));
+        else NextBlock();
+    } else {
+        SetStep(4);
+        if (s_.settings.ServiceMode) {
+            s_.doc.RadioTestData[15] = 0xA5;
+            Send(WriteFrame(kTestDataAddress, s_.doc.RadioTestData.data()));
+        } else {
+            NextBlock();
+        }
+    }
+}
+
+bool TransferController::CheckCompatibility() {
+    const bool write = Kind() == kTransferWrite;
+    const int docBand = BandCodeOf(s_.band().BandText);
+    const bool bandOk = !write || docBand == identity_.RadioBandCode;
+    const std::string P = TrimField(s_.band().PlatformName);
+    const std::string& R = identity_.RadioModel;
+    bool modelOk = R == P;
+    if (!modelOk && !write) modelOk = R == "PZ640" || R == "PZ640K";
+    if (!modelOk && write && s_.settings.ServiceMode)
+        modelOk = (R == "PZ640" && P == "PZ640K") || (R == "LN640K" && P == "PZ640");
+    const bool versionOk = s_.versions.VersionAccepted(kProgramFormat, identity_.RadioVersion);
+    if (bandOk && modelOk && versionOk) return true;
+    if (P != R) {
+        s_.Show(9012);
+        lastError_ = s_.GetLangText(9012);
+        return false;
+    }
+    if (!versionOk) {
+        lastError_ = "radio version " + identity_.RadioVersion + " is not handled by this program version";
+        if (s_.ShowText(VersionQuestionText(s_.lang, kProgramFormat, identity_.RadioVersion, 0), Buttons::YesNo) ==
+                Answer::Yes &&
+            hooks.SwitchVersion)
+            hooks.SwitchVersion(identity_.RadioVersion);
+        return false;
+    }
+    if (docBand / 8 <= 3 && docBand / 8 == identity_.RadioBandCode / 8) {
+        if (s_.Show(9014, Buttons::OkCancel, Icon::Exclamation) == Answer::Ok) return true;
+        lastError_ = s_.GetLangText(9014);
+        return false;
+    }
+    s_.Show(9030, Buttons::Ok, Icon::Exclamation);
+    lastError_ = s_.GetLangText(9030);
+    return false;
+}
+
+void TransferController::NextBlock() {
+    currentAddress_ += 16;
+    if (currentAddress_ >= endAddress_) {
+        SetStep(kEndStep);
+        Send(EndRequest());
+        return;
+    }
+    if (Kind() == kTransferWrite) {
+        UpdateProgress();
+        Send(WriteFrame(currentAddress_, image_.data() + currentAddress_));
+    } else {
+        Send(ReadRequest(currentAddress_));
+    }
+}
+
+void TransferController::UpdateProgress() {
+    if (Kind() != kTransferRead && Kind() != kTransferWrite) return;
+    const int pct = Nearest(currentAddress_ * 100.0 / endAddress_);
+    if (pct - lastPercentage_ >= 1) {
+        lastPercentage_ = pct;
+        if (hooks.Progress) hooks.Progress(pct);
+    }
+}
+
+void TransferController::OnWaitTimeout() {
+    timer_.Stop();
+    if (!Active()) return;
+    const int transfer = Kind();
+    const int step = Step();
+    if (transfer == kTransferInfo) {
+        if (step == 1) {
+            if (++handshakeAttempts_ <= 3) SendProgramRequest();
+            else InfoRetryPrompt();
+        } else if (step == kEndStep) {
+            // No acknowledgement of the end: it ends as a read or write does.
+            EndTransfer(true);
+        } else {
+            InfoRetryPrompt();
+        }
+        return;
+    }
+    switch (step) {
+    case 1:
+        if (++handshakeAttempts_ <= (transfer == kTransferRead ? 5 : 3)) SendProgramRequest();
+        else FailurePrompt();
+        return;
+    case 2:
+        if (--identityRetries_ > 0) SendProgramRequest();
+        else FailurePrompt();
+        return;
+    case 3:
+        if (--passwordRetries_ > 0) SendPasswordRequest();
+        else FailurePrompt();
+        return;
+    case 4:
+    case 5: {
+        const int i = Nearest(currentAddress_ / 16.0);
+        if (i < 0 || i >= static_cast<int>(blockRetries_.size()) || blockRetries_[i] <= 0) {
+            FailurePrompt();
+            return;
+        }
+        --blockRetries_[i];
+        Send(lastSent_);
+        return;
+    }
+    case kEndStep: EndTransfer(true); return;
+    default: AbortTransfer();
+    }
+}
+
+void TransferController::FailurePrompt() {
+    identityRetries_ = 3;
+    passwordRetries_ = 3;
+    handshakeAttempts_ = 0;
+    std::fill(blockRetries_.begin(), blockRetries_.end(), 3);
+    receiving_ = false;
+    timer_.Stop();
+    if (s_.Show(9008, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
+        currentAddress_ = -16;
+        lastPercentage_ = 0;
+        if (hooks.Progress) hooks.Progress(0);
+        SendProgramRequest();
+        return;
+    }
+    lastError_ = s_.GetLangText(9008);
+    AbortTransfer();
+}
+
+void TransferController::InfoRetryPrompt() {
+    receiving_ = false;
+    timer_.Stop();
+    if (s_.Show(9008, Buttons::RetryCancel) == Answer::Retry) {
+        SendProgramRequest();
+        return;
+    }
+    lastError_ = s_.GetLangText(9008);
+    AbortTransfer();
+}
+
+void TransferController::AbortTransfer() {
+    timer_.Stop();
+    if (port_.IsOpen()) port_.Write(EndRequest().Data);
+    EndTransfer(false);
+}
+
+void TransferController::Cancel() {
+    if (!Active()) return;
+    lastError_ = "cancelled";
+    AbortTransfer();
+}
+
+void TransferController::EndTransfer(bool success) {
+    receiving_ = false;
+    assembler_.Reset();
+    if (port_.IsOpen()) port_.Close();
+    const int transfer = Kind();
+    timer_.Stop();
+    s_.transfer.TransferKind = kTransferIdle;
+    SetStep(0);
+    lastSucceeded_ = success;
+    if (success) lastError_.clear();
+    if ((transfer == kTransferRead || transfer == kTransferWrite) && hooks.CloseProgress) hooks.CloseProgress();
+    if (success && transfer == kTransferRead && hooks.ReadSucceeded) hooks.ReadSucceeded();
+    if (success && transfer == kTransferInfo) {
+        DecodeRadioInfo(s_, info_);
+        if (hooks.ShowRadioInfo) hooks.ShowRadioInfo();
+    }
+    if (success && (transfer == kTransferRead || transfer == kTransferWrite)) s_.Show(9008 + transfer);
+}
+
+void TransferController::CompleteRead() {
+    DecodeDocument(s_, image_);
+    s_.doc.DocPath = "new.dat";
+    s_.doc.DocUntitled = true;
+}
+
+} // namespace pz

@@ -1,0 +1,114 @@
+// One radio operation from the user's command to its end: a read into the
+// document, a write of the document, or a read of the radio's information
+// area. A step machine driven by received bytes and reply time-outs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/Frames.h"
+#include "link/LinkPort.h"
+#include "link/MemoryMap.h"
+
+namespace pz {
+
+class Session;
+
+enum TransferKindValue { kTransferIdle = 0, kTransferRead = 1, kTransferWrite = 2, kTransferInfo = 3 };
+inline constexpr int kReplyTimeoutMs = 150;
+inline constexpr int kEndStep = 69;
+inline constexpr const char* kPasswordFailureText = "PassWord Failure!";
+
+struct TransferHooks {
+    // The password dialog: true when OK was pressed (the entered password
+    // in the session is then the new one).
+    std::function<bool()> AskPassword;
+    std::function<void(int percent)> Progress;
+    // The progress window closes (read and write).
+    std::function<void()> CloseProgress;
+    // A read succeeded: the caller completes it (CompleteRead) when it is ready.
+    std::function<void()> ReadSucceeded;
+    std::function<void()> ShowRadioInfo;
+    // Another program version takes over (the version question was answered Yes).
+    std::function<void(const std::string& tag)> SwitchVersion;
+};
+
+class TransferController {
+  public:
+    TransferController(Session& s, LinkPort& port, LinkTimer& timer);
+
+    TransferHooks hooks;
+
+    // The three commands. Begin* ask and prepare; a false return means the
+    // command ended (port error, or the user cancelled). Run starts the
+    // exchange of a read or write (the progress window does this).
+    bool BeginRead();
+    bool BeginWrite();
+    bool BeginInfo();
+    void Run();
+
+    // Events.
+    void OnBytes(const uint8_t* data, std::size_t size);
+    void OnWaitTimeout();
+    // The user closed the progress window or the program is ending.
+    void Cancel();
+
+    // Decodes the read image into the document; it becomes untitled.
+    void CompleteRead();
+
+    bool Active() const;
+    int Kind() const;
+    int Step() const;
+    int CurrentAddress() const { return currentAddress_; }
+    int LastPercentage() const { return lastPercentage_; }
+    const RadioImage& Image() const { return image_; }
+    RadioImage& Image() { return image_; }
+    const InfoImage& Info() const { return info_; }
+    const RadioIdentity& Identity() const { return identity_; }
+    int ProgramRequestsSent() const { return programRequests_; }
+    // Why the last transfer failed, for a caller that is not a window.
+    const std::string& LastError() const { return lastError_; }
+    bool LastSucceeded() const { return lastSucceeded_; }
+
+  private:
+    bool OpenPort();
+    void Setup();
+    void Send(const SentFrame& frame);
+    void SendProgramRequest();
+    void SendPasswordRequest();
+    void NextBlock();
+    void Advance(ReplyKind kind, const Bytes& reply);
+    void AfterPassword(const uint8_t* data);
+    bool CheckRadioPassword(const uint8_t* data) const;
+    bool CheckCompatibility();
+    void ApplyIdentity(const Bytes& reply);
+    void UpdateProgress();
+    void FailurePrompt();
+    void InfoRetryPrompt();
+    void AbortTransfer();
+    void EndTransfer(bool success);
+    void SetStep(int step);
+
+    Session& s_;
+    LinkPort& port_;
+    LinkTimer& timer_;
+    ReplyAssembler assembler_;
+    SentFrame lastSent_;
+    bool receiving_ = false;
+    int handshakeAttempts_ = 0;
+    int identityRetries_ = 3;
+    int passwordRetries_ = 3;
+    std::vector<int> blockRetries_;
+    int currentAddress_ = -16;
+    int endAddress_ = 0x12FF;
+    int lastPercentage_ = 0;
+    int programRequests_ = 0;
+    RadioImage image_{};
+    InfoImage info_{};
+    RadioIdentity identity_;
+    std::string lastError_;
+    bool lastSucceeded_ = false;
+};
+
+} // namespace pz

@@ -1,0 +1,122 @@
+#include "sim/RadioSim.h"
+
+#include <fstream>
+
+namespace pz::sim {
+
+RadioSim::RadioSim() {
+    Memory.fill(0xFF);
+    // A sample information area, so that reading it shows something.
+    auto put = [this](int at, const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) Memory[at + i] = static_cast<uint8_t>(text[i]);
+    };
+    put(0x1400, "0595");
+    put(0x1410, "12-1-E-1");
+    put(0x1420, "001A");
+    put(0x1430, "SIM0000001");
+    put(0x1440, "2026-01-15");
+    put(0x15C0, "SIMULATOR");
+}
+
+void RadioSim::SetPassword(const std::string& password) {
+    for (int i = 0; i < 4; ++i)
+        Memory[0x142C + i] = i < static_cast<int>(password.size()) ? static_cast<uint8_t>(password[i]) : 0xFF;
+}
+
+bool RadioSim::LoadMemory(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.read(reinterpret_cast<char*>(Memory.data()), Memory.size());
+    return in.gcount() > 0;
+}
+
+bool RadioSim::SaveMemory(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(Memory.data()), Memory.size());
+    return static_cast<bool>(out);
+}
+
+void RadioSim::Answer(const Bytes& echo, Bytes reply, bool isData, std::vector<Chunk>& out) {
+    out.push_back({echo, 0});
+    const int n = ++replies_;
+    if (faults.Silent || n == faults.DropReplyAt) return;
+    if (isData && n == faults.CorruptChecksumAt) reply[reply.size() - 2] ^= 0x01;
+    if (isData && n == faults.WrongAddressAt) {
+        reply[2] = static_cast<uint8_t>(reply[2] + 0x10);
+        reply[reply.size() - 2] = FrameChecksum(reply.data(), 1, static_cast<int>(reply.size()) - 3);
+    }
+    const int delay = n == faults.DelayReplyAt ? faults.DelayMs : 0;
+    if (faults.SplitReplies && reply.size() > 2) {
+        std::size_t half = reply.size() / 2;
+        out.push_back({Bytes(reply.begin(), reply.begin() + 1), delay});
+        out.push_back({Bytes(reply.begin() + 1, reply.begin() + half), 2});
+        out.push_back({Bytes(reply.begin() + half, reply.end()), 2});
+    } else {
+        out.push_back({std::move(reply), delay});
+    }
+    if (n == faults.HangUpAt) hungUp_ = true;
+}
+
+std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
+    std::vector<Chunk> out;
+    if (hungUp_) return out;
+    pending_.insert(pending_.end(), data, data + size);
+    while (!pending_.empty()) {
+        const uint8_t first = pending_[0];
+        std::size_t need = first == 'P' ? 7 : first == 0x02 ? 1 : first == 'R' ? 4 : first == 'W' ? 22 : first == 'E' ? 3 : 1;
+        if (pending_.size() < need) break;
+        Bytes frame(pending_.begin(), pending_.begin() + static_cast<long>(need));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(need));
+        if (first == 'P' && Bytes(frame) == Bytes{'P', 'R', 'O', 'G', 'R', 'A', 'M'}) {
+            ++programRequests_;
+            Answer(frame, {'L', 'N', kAck}, false, out);
+        } else if (first == 0x02) {
+            Bytes id(16, 0x00);
+            id[0] = 0x50;
+            for (std::size_t i = 0; i < 7 && i < Model.size(); ++i) id[1 + i] = static_cast<uint8_t>(Model[i]);
+            id[8] = static_cast<uint8_t>(BandCode);
+            for (std::size_t i = 0; i < 4 && i < Version.size(); ++i) id[9 + i] = static_cast<uint8_t>(Version[i]);
+            id[13] = FeatureBits;
+            id[15] = kAck;
+            Answer(frame, id, false, out);
+        } else if (first == 'R') {
+            const int address = (frame[1] << 8) | frame[2];
+            if (address == faults.FailBlock) {
+                if (failBlockLeft_ < 0) failBlockLeft_ = faults.FailBlockTimes;
+                if (failBlockLeft_ > 0) {
+                    --failBlockLeft_;
+                    out.push_back({frame, 0});
+                    ++replies_;
+                    continue;
+                }
+            }
+            const uint8_t* mem = Memory.data() + (address & 0x1FF0);
+            Answer(frame, DataFrameBytes(address, mem), true, out);
+        } else if (first == 'W') {
+            const int address = (frame[1] << 8) | frame[2];
+            const bool valid = frame[3] == kBlockSize && frame[21] == kAck &&
+                               FrameChecksum(frame.data(), 1, 19) == frame[20];
+            if (replies_ + 1 == faults.ResendAt || !valid) {
+                Answer(frame, {kResend}, false, out);
+            } else {
+                for (int i = 0; i < 16; ++i) Memory[(address + i) & 0x1FFF] = frame[4 + i];
+                ++writes_;
+                Answer(frame, {kAck}, false, out);
+            }
+        } else if (first == 'E' && frame == Bytes{'E', 'N', 'D'}) {
+            if (faults.SilentAfterEnd) {
+                out.push_back({frame, 0});
+                ++replies_;
+            } else {
+                Answer(frame, {kAck}, false, out);
+            }
+        } else {
+            // Not a frame this radio knows: the cable echoes the byte, the radio says nothing.
+            out.push_back({Bytes{frame[0]}, 0});
+            if (need > 1) pending_.insert(pending_.begin(), frame.begin() + 1, frame.end());
+        }
+    }
+    return out;
+}
+
+} // namespace pz::sim

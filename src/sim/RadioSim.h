@@ -1,0 +1,70 @@
+// A radio in software, from the radio's side of the cable: it echoes every
+// byte it receives and answers the programming frames from its own memory,
+// identity and password, with faults that tests can switch on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/Frames.h"
+
+namespace pz::sim {
+
+struct Faults {
+    int DropReplyAt = 0;      // the n-th reply (1-based) is not sent
+    int CorruptChecksumAt = 0; // the n-th reply's checksum is off by one
+    int WrongAddressAt = 0;   // the n-th data reply is for another address
+    int DelayReplyAt = 0;     // the n-th reply comes DelayMs late
+    int DelayMs = 400;
+    int ResendAt = 0;         // the n-th write frame is answered with 0x0A
+    int HangUpAt = 0;         // after the n-th reply the cable is pulled
+    int FailBlock = -1;       // replies for this block address are dropped ...
+    int FailBlockTimes = 0;   // ... this many times
+    bool SplitReplies = false; // replies arrive in small pieces
+    bool SilentAfterEnd = false;
+    bool Silent = false;      // the radio never answers (the cable still echoes)
+};
+
+// A piece of output and how long after the previous one it is due.
+struct Chunk {
+    Bytes Data;
+    int DelayMs = 0;
+};
+
+class RadioSim {
+  public:
+    RadioSim();
+
+    // Identity and memory.
+    std::string Model = "PZ640";
+    int BandCode = 24;
+    std::string Version = "V200";
+    uint8_t FeatureBits = 0;
+    std::array<uint8_t, 0x2000> Memory{};
+    Faults faults;
+
+    void SetPassword(const std::string& password); // up to 4 characters
+    bool LoadMemory(const std::string& path);
+    bool SaveMemory(const std::string& path) const;
+
+    // Bytes from the program; returns what goes back on the cable.
+    std::vector<Chunk> Receive(const uint8_t* data, std::size_t size);
+    bool HungUp() const { return hungUp_; }
+
+    int Replies() const { return replies_; }
+    int WritesStored() const { return writes_; }
+    int ProgramRequests() const { return programRequests_; }
+
+  private:
+    void Answer(const Bytes& echo, Bytes reply, bool isData, std::vector<Chunk>& out);
+    Bytes pending_;
+    int replies_ = 0;
+    int writes_ = 0;
+    int programRequests_ = 0;
+    int failBlockLeft_ = -1;
+    bool hungUp_ = false;
+};
+
+} // namespace pz::sim

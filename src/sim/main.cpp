@@ -1,0 +1,125 @@
+// pzradio-sim: a simulated radio on a pseudo-terminal, for trying pzcps
+// without a radio and for the link tests. It prints the device path to give
+// the program, and runs until interrupted.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "codeplug/DatFile.h"
+#include "link/MemoryMap.h"
+#include "sim/PtyRadio.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+const char* const kUsage =
+    "usage: pzradio-sim [options]\n"
+    "  --model NAME        platform the radio reports (PZ640)\n"
+    "  --band CODE         band code (24)\n"
+    "  --version TAG       firmware version (V200)\n"
+    "  --features N        feature bits (0; 8 or 4 refuse writes)\n"
+    "  --password PW       programming password (up to 4 characters)\n"
+    "  --load FILE         memory image to start from (8192 bytes)\n"
+    "  --from-dat FILE     start from a code-plug file, as if it had been written\n"
+    "  --save FILE         memory image to save when the simulator ends\n"
+    "  --paced             send at 9600 baud, 10 bits a byte\n"
+    "  faults: --drop-reply N, --corrupt-checksum N, --wrong-address N, --delay-reply N,\n"
+    "          --delay-ms MS, --resend N, --hang-up N, --split, --silent-after-end, --silent\n";
+
+class Quiet : public pz::Prompter {
+  public:
+    pz::Answer Ask(const pz::Message& m) override {
+        std::fprintf(stderr, "pzradio-sim: %s\n", m.Text.c_str());
+        return pz::DismissAnswer(m.buttons);
+    }
+};
+
+bool LoadDat(pz::sim::RadioSim& radio, const std::string& path) {
+    Quiet quiet;
+    pz::Session s(quiet);
+    s.versions.VersionPairs = {{"V200", "V200"}};
+    s.doc.DocPath = path;
+    if (pz::LoadDocumentFile(s) != pz::LoadOutcome::Loaded) return false;
+    pz::RadioImage image;
+    pz::EncodeDocument(s, image);
+    std::copy(image.begin(), image.end(), radio.Memory.begin());
+    radio.Model = s.band().PlatformName;
+    radio.BandCode = s.doc.CodePlug.ModelInfo.BandCode;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    pz::sim::RadioSim radio;
+    std::string save;
+    bool paced = false;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "pzradio-sim: %s needs a value\n%s", a.c_str(), kUsage);
+                std::exit(2);
+            }
+            return args[++i];
+        };
+        auto number = [&]() { return std::stoi(next()); };
+        try {
+            if (a == "--model") radio.Model = next();
+            else if (a == "--band") radio.BandCode = number();
+            else if (a == "--version") radio.Version = next();
+            else if (a == "--features") radio.FeatureBits = static_cast<uint8_t>(number());
+            else if (a == "--password") radio.SetPassword(next());
+            else if (a == "--load") {
+                std::string f = next();
+                if (!radio.LoadMemory(f)) return std::fprintf(stderr, "pzradio-sim: cannot read %s\n", f.c_str()), 1;
+            } else if (a == "--from-dat") {
+                std::string f = next();
+                if (!LoadDat(radio, f)) return std::fprintf(stderr, "pzradio-sim: cannot open %s\n", f.c_str()), 1;
+            } else if (a == "--save") save = next();
+            else if (a == "--paced") paced = true;
+            else if (a == "--drop-reply") radio.faults.DropReplyAt = number();
+            else if (a == "--corrupt-checksum") radio.faults.CorruptChecksumAt = number();
+            else if (a == "--wrong-address") radio.faults.WrongAddressAt = number();
+            else if (a == "--delay-reply") radio.faults.DelayReplyAt = number();
+            else if (a == "--delay-ms") radio.faults.DelayMs = number();
+            else if (a == "--resend") radio.faults.ResendAt = number();
+            else if (a == "--hang-up") radio.faults.HangUpAt = number();
+            else if (a == "--split") radio.faults.SplitReplies = true;
+            else if (a == "--silent-after-end") radio.faults.SilentAfterEnd = true;
+            else if (a == "--silent") radio.faults.Silent = true;
+            else if (a == "--help" || a == "-h") return std::printf("%s", kUsage), 0;
+            else return std::fprintf(stderr, "pzradio-sim: unknown option %s\n%s", a.c_str(), kUsage), 2;
+        } catch (const std::exception&) {
+            return std::fprintf(stderr, "pzradio-sim: %s takes a number\n", a.c_str()), 2;
+        }
+    }
+    pz::sim::PtyRadio pty(radio, paced);
+    std::string error;
+    if (!pty.Start(error)) {
+        std::fprintf(stderr, "pzradio-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("%s\n", pty.DevicePath().c_str());
+    std::fflush(stdout);
+    while (!g_stop) ::pause();
+    pty.Stop();
+    if (!save.empty() && !radio.SaveMemory(save)) {
+        std::fprintf(stderr, "pzradio-sim: cannot write %s\n", save.c_str());
+        return 1;
+    }
+    return 0;
+}
