@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "channels/ChannelTable.h"
+#include "codeplug/Defaults.h"
+#include "link/MemoryMap.h"
+
+using namespace pz;
+
+namespace {
+
+struct MemoryMapTest : ::testing::Test {
+    pz::test::SessionFixture f{"400 - 470 MHz"};
+    RadioImage img;
+    void SetUp() override { NewDocument(f.s); }
+    ChannelRecord& Ch(int n) { return f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, n)]; }
+    std::vector<uint8_t> At(int address, int count) { return {img.begin() + address, img.begin() + address + count}; }
+};
+
+} // namespace
+
+TEST_F(MemoryMapTest, ChannelBitmapsAndRecords) {
+    SetChannelCell(f.s, 5, kColRxFreq, "435.1");
+    SetChannelCell(f.s, 5, kColScanSkip, "1");
+    EncodeDocument(f.s, img);
+    EXPECT_EQ(img[0x0800], 0xEE);
+    for (int a = 0x0801; a <= 0x080F; ++a) EXPECT_EQ(img[a], 0xFF) << a;
+    EXPECT_EQ(img[0x0810], 0xFE) << "channel 5 skips scan";
+    // The VFO lands at 0x0820 whatever its place in the table.
+    EXPECT_EQ(At(0x0040, 3), (std::vector<uint8_t>{0x01, 0x53, 0xEC})) << "435.10 MHz is count 87020";
+    EXPECT_EQ(At(0x0820, 3), (std::vector<uint8_t>{0x01, 0x53, 0xD8})) << "the VFO at 435 MHz";
+    EXPECT_EQ(At(0x1050, 4), (std::vector<uint8_t>{0x09, 0x05, 0x00, 0x00}));
+    EXPECT_EQ(At(0x12F0, 8), (std::vector<uint8_t>{'P', 'Z', '6', '4', '0', 0, 0, 0}));
+    EXPECT_EQ(At(0x12F8, 4), (std::vector<uint8_t>{'V', '2', '0', '0'}));
+    EXPECT_EQ(img[0x12FC], 0xFF);
+}
+
+TEST_F(MemoryMapTest, CountsTonesAndIdCodes) {
+    EXPECT_EQ(StepCount(43510000, 0), 87020);
+    EXPECT_EQ(StepCount(14652500, 1), 23444);
+    Ch(1).RxTone = 200;
+    Ch(1).TxTone = 40;
+    SetChannelCell(f.s, 1, kColIdCode, "12345");
+    EncodeDocument(f.s, img);
+    EXPECT_EQ(img[5], 84);
+    EXPECT_EQ(img[7] & 0x80, 0x80);
+    EXPECT_EQ(img[6], 40);
+    EXPECT_EQ(At(0x0840, 3), (std::vector<uint8_t>{0x12, 0x34, 0x50}));
+    EXPECT_EQ(img[0x0848], 5);
+
+    img[8] |= 0x80; // an inversion bit on a CTCSS tone changes nothing
+    DecodeDocument(f.s, img);
+    EXPECT_EQ(Ch(1).RxTone, 200);
+    EXPECT_EQ(Ch(1).TxTone, 40);
+    EXPECT_EQ(FieldValue(Ch(1).IdCode), "12345");
+
+    f.s.doc.CodePlug.Features.Dtmf.DtmfSignal = 1;
+    EncodeDocument(f.s, img);
+    EXPECT_EQ(img[0x0848], 3);
+    DecodeDocument(f.s, img);
+    EXPECT_EQ(FieldValue(Ch(1).IdCode), "123");
+    EXPECT_EQ(Ch(1).IdCodeMaxLen, 3);
+
+    for (int a = 0x0840; a < 0x0850; ++a) img[a] = 0xFF;
+    DecodeDocument(f.s, img);
+    EXPECT_EQ(FieldValue(Ch(1).IdCode), "000");
+}
+
+TEST_F(MemoryMapTest, TestFrequenciesOptionsAndDtmf) {
+    auto& plug = f.s.doc.CodePlug;
+    plug.Features.OptFeatures.BeepVolume = 2;
+    plug.Features.OptFeatures.Tot = 4;
+    plug.Features.Dtmf.Codes[0].Length = 5;
+    SetField(plug.Features.Dtmf.Codes[0].Digits, "12*4#");
+    EncodeDocument(f.s, img);
+    EXPECT_EQ(img[0x1203] & 0x07, 3);
+    EXPECT_EQ(img[0x1208], 60);
+    EXPECT_EQ(At(0x1228, 8), (std::vector<uint8_t>(8, 0xFF))) << "an empty test frequency";
+    EXPECT_EQ(At(0x1100, 3), (std::vector<uint8_t>{0x12, 0xE4, 0xF0}));
+    EXPECT_EQ(img[0x1108], 5);
+    for (int a = 0x1230; a < 0x1238; ++a) img[a] = 0x00;
+    DecodeDocument(f.s, img);
+    EXPECT_EQ(FieldValue(plug.TestFreqs[1].Freq1), "FFFFFFFF");
+    EXPECT_EQ(FieldValue(plug.TestFreqs[2].Freq2), "FFFFFFFF");
+    EXPECT_EQ(plug.Features.OptFeatures.BeepVolume, 2);
+    EXPECT_EQ(plug.Features.OptFeatures.Tot, 4);
+    EXPECT_EQ(FieldValue(plug.Features.Dtmf.Codes[0].Digits), "12*4#");
+}
+
+// Encoding a document and decoding the image gives the document back,
+// wherever the memory map carries the field.
+TEST_F(MemoryMapTest, RoundTrip) {
+    SetChannelCell(f.s, 7, kColRxFreq, "438.00625");
+    SetChannelCell(f.s, 7, kColTx, "430.5");
+    SetChannelCell(f.s, 7, kColName, "RPT7");
+    SetChannelCell(f.s, 7, kColTxTone, "180");
+    for (int code : {kColTxPower, kColSpacing, kColPttId, kColRevTalkMode, kColScramble, kColWhisper,
+                     kColCompander, kColSignalLogic})
+        SetChannelCell(f.s, 7, code, "1");
+    auto& plug = f.s.doc.CodePlug;
+    plug.Features.OptFeatures.SqlLevel = 5;
+    plug.Features.OptFeatures.PriorityCh = 7;
+    plug.FmPresets[3].EmptyFlag = 0;
+    SetField(plug.FmPresets[3].Freq, "09870000");
+    SetField(plug.Features.EmbMsg.Line[2], "HELLO");
+    SetField(plug.Features.OptFeatures.PowerOnText, "WELCOME     ");
+    const CodePlugRecord before = plug;
+    EncodeDocument(f.s, img);
+    f.s.doc.CodePlug = CodePlugRecord{};
+    DecodeDocument(f.s, img);
+    const ChannelRecord& a = Ch(7);
+    const ChannelRecord& b = before.Channels[FindChannel(before, 7)];
+    EXPECT_EQ(a.RxFreq, b.RxFreq);
+    EXPECT_EQ(a.TxOffset, b.TxOffset);
+    EXPECT_EQ(a.TxOffsetDir, b.TxOffsetDir);
+    EXPECT_EQ(a.RxStepKind, b.RxStepKind);
+    EXPECT_EQ(FieldValue(a.Name), "RPT7");
+    EXPECT_EQ(a.TxTone, 180);
+    for (auto m : {&ChannelRecord::TxPower, &ChannelRecord::Spacing, &ChannelRecord::PttId,
+                   &ChannelRecord::RevTalkMode, &ChannelRecord::Scramble, &ChannelRecord::Whisper,
+                   &ChannelRecord::Compander, &ChannelRecord::SignalLogic})
+        EXPECT_EQ(a.*m, b.*m);
+    EXPECT_EQ(plug.Features.OptFeatures.SqlLevel, 5);
+    EXPECT_EQ(plug.Features.OptFeatures.PriorityCh, 7);
+    EXPECT_EQ(plug.FmPresets[3].EmptyFlag, 0);
+    EXPECT_EQ(FieldValue(plug.FmPresets[3].Freq), "09870000");
+    EXPECT_EQ(FieldValue(plug.Features.EmbMsg.Line[2]), "HELLO");
+    EXPECT_EQ(FieldValue(plug.Features.OptFeatures.PowerOnText), "WELCOME");
+    EXPECT_EQ(plug.ChannelCount, before.ChannelCount);
+    EXPECT_EQ(f.s.band().BandText, "400 - 470 MHz");
+}

@@ -1,0 +1,132 @@
+// The real program code against the simulated radio over a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TestSupport.h"
+#include "cli/Commands.h"
+#include "sim/PtyRadio.h"
+
+using namespace pz;
+
+namespace {
+
+struct PtyLinkTest : ::testing::Test {
+    pz::test::TempInstall install;
+    sim::RadioSim radio;
+    std::unique_ptr<sim::PtyRadio> pty;
+    std::string out, err;
+    std::string file = install.File("radio.dat").string();
+
+    void StartRadio() {
+        pty = std::make_unique<sim::PtyRadio>(radio);
+        std::string error;
+        ASSERT_TRUE(pty->Start(error)) << error;
+    }
+    void TearDown() override {
+        if (pty) pty->Stop();
+    }
+    int Run(std::vector<std::string> args) {
+        std::ostringstream o, e;
+        int rc = RunCli(args, install.AppDir(), o, e);
+        out = o.str();
+        err = e.str();
+        return rc;
+    }
+    std::string Dev() const { return pty->DevicePath(); }
+};
+
+} // namespace
+
+TEST_F(PtyLinkTest, WriteReadAndInformation) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    ASSERT_EQ(Run({"set", file, "12", "RxFreq", "245.375"}), 0);
+    ASSERT_EQ(Run({"set", file, "12", "Name", "PTY"}), 0);
+    StartRadio();
+    ASSERT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;
+    EXPECT_NE(err.find("100%"), std::string::npos);
+    EXPECT_NE(err.find("Writing to the radio completed."), std::string::npos);
+
+    auto copy = install.File("copy.dat").string();
+    ASSERT_EQ(Run({"read", "--port", Dev(), "-o", copy}), 0) << err;
+    ASSERT_EQ(Run({"show", "--json", copy}), 0);
+    EXPECT_NE(out.find("\"Number\":12,"), std::string::npos);
+    EXPECT_NE(out.find("\"Name\":\"PTY\""), std::string::npos);
+    EXPECT_NE(out.find("\"RxText\":\"245.37500\""), std::string::npos);
+
+    ASSERT_EQ(Run({"info", "--port", Dev(), "--json"}), 0) << err;
+    EXPECT_NE(out.find("\"SerialNo\":\"SIM0000001\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"Model\":\"PZ-R915\""), std::string::npos) << out;
+}
+
+TEST_F(PtyLinkTest, FaultsThatARetryMends) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::Faults&)> set;
+    } cases[] = {
+        {"corrupt checksum", [](sim::Faults& f) { f.CorruptChecksumAt = 12; }},
+        {"wrong address", [](sim::Faults& f) { f.WrongAddressAt = 30; }},
+        {"split replies", [](sim::Faults& f) { f.SplitReplies = true; }},
+        {"late reply", [](sim::Faults& f) { f.DelayReplyAt = 40; }},
+        {"dropped reply", [](sim::Faults& f) { f.DropReplyAt = 2; }},
+        {"silent after END", [](sim::Faults& f) { f.SilentAfterEnd = true; }},
+    };
+    for (const auto& c : cases) {
+        radio = sim::RadioSim{};
+        c.set(radio.faults);
+        StartRadio();
+        EXPECT_EQ(Run({"read", "--port", Dev(), "-o", file}), 0) << c.name << "\n" << err;
+        EXPECT_TRUE(std::filesystem::exists(file)) << c.name;
+        pty->Stop();
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(PtyLinkTest, FailuresEndTheCommandAndWriteNoFile) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::Faults&)> set;
+        const char* expect;
+    } cases[] = {
+        {"silent radio", [](sim::Faults& f) { f.Silent = true; }, "Communication with the radio failed"},
+        {"cable pulled", [](sim::Faults& f) { f.HangUpAt = 50; }, "Communication with the radio failed"},
+    };
+    for (const auto& c : cases) {
+        radio = sim::RadioSim{};
+        c.set(radio.faults);
+        StartRadio();
+        EXPECT_NE(Run({"read", "--port", Dev(), "-o", file}), 0) << c.name;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.name << "\n" << err;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+        pty->Stop();
+    }
+    EXPECT_NE(Run({"read", "--port", install.File("no-such-port").string(), "-o", file}), 0);
+    EXPECT_NE(err.find("serial port could not be opened"), std::string::npos) << err;
+    EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+}
+
+TEST_F(PtyLinkTest, PasswordAndBandQuestion) {
+    radio.SetPassword("4321");
+    StartRadio();
+    EXPECT_NE(Run({"read", "--port", Dev(), "-o", file}), 0);
+    EXPECT_NE(err.find("--password"), std::string::npos) << err;
+    EXPECT_NE(Run({"read", "--port", Dev(), "--password", "1111", "-o", file}), 0);
+    EXPECT_NE(err.find("PassWord Failure!"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Run({"read", "--port", Dev(), "--password", "4321", "-o", file}), 0) << err;
+
+    // The radio is on the other 24x band: a write asks, and goes on only with --yes.
+    pty->WithRadio([](sim::RadioSim& r) { r.BandCode = 25; });
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    EXPECT_NE(Run({"write", "--port", Dev(), "--password", "4321", file}), 0);
+    EXPECT_NE(err.find("band"), std::string::npos) << err;
+    EXPECT_EQ(Run({"write", "--port", Dev(), "--password", "4321", "--yes", file}), 0) << err;
+}
+
+TEST_F(PtyLinkTest, ResendRequestDuringAWrite) {
+    radio.faults.ResendAt = 100;
+    StartRadio();
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    EXPECT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;
+    pty->WithRadio([](sim::RadioSim& r) { EXPECT_EQ(r.WritesStored(), 304); });
+}
