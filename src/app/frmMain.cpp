@@ -24,7 +24,11 @@
 #include "channels/FrmHabits.h"
 #include "channels/frmCommChInfo.h"
 #include "codeplug/Defaults.h"
+#include "codeplug/DatFile.h"
 #include "codeplug/FrmModelInfo.h"
+#include "link/FrmLink.h"
+#include "link/Transfer.h"
+#include "qt/QtSerialLink.h"
 #include "qt/QtSupport.h"
 
 namespace pz {
@@ -38,10 +42,8 @@ struct MenuRow {
 
 // Windows that later parts of the program bring; their menu items and
 // buttons stay disabled until then.
-const char* const kNotYetAvailable[] = {"mnuOptFeature", "MnuRadioFre",      "MnuDTMF",
-                                        "mnuEmbeddedMsg", "MnuLocalInfo",     "MnuCHBatch",
-                                        "mnuReadFromRadio", "mnuWriteToRadio", "MnuProPassWord",
-                                        "mnuComm",        "mnuTestData",      "mnuFilePrint"};
+const char* const kNotYetAvailable[] = {"mnuOptFeature", "MnuRadioFre", "MnuDTMF",     "mnuEmbeddedMsg",
+                                        "MnuCHBatch",    "mnuTestData", "mnuFilePrint"};
 
 constexpr int kDefaultLeft = 1000, kDefaultTop = 1000, kDefaultWidth = 12500, kDefaultHeight = 9500;
 
@@ -88,6 +90,7 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     };
     s_.views.AskConfirm = [this](int mode) { return FrmMsgConfirm::Ask(s_, mode, this); };
 
+    SetUpLink();
     RestoreWindowState();
     SetMainCaptions();
     LoadTree();
@@ -98,7 +101,99 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+    if (transfer_) transfer_->hooks = TransferHooks{};
     s_.views = ChannelViews{};
+}
+
+void frmMain::SetUpLink() {
+    port_ = std::make_unique<QtSerialPort>([this] { return CurrentPortTable(s_).DeviceFor(s_.settings.ComPort); });
+    waitTimer_ = std::make_unique<QtLinkTimer>();
+    transfer_ = std::make_unique<TransferController>(s_, *port_, *waitTimer_);
+    port_->OnBytes = [this](const uint8_t* data, std::size_t size) { transfer_->OnBytes(data, size); };
+    waitTimer_->OnTimeout = [this] { transfer_->OnWaitTimeout(); };
+    TransferHooks& h = transfer_->hooks;
+    h.AskPassword = [this] { return FrmPassWord::AskPassword(s_, this); };
+    h.Progress = [this](int percent) {
+        if (progress_) progress_->SetProgressValue(percent);
+    };
+    h.CloseProgress = [this] {
+        if (progress_) progress_->accept();
+    };
+    h.ReadSucceeded = [this] {
+        CloseCurAllWindows();
+        readOKTimer_.start();
+    };
+    h.ShowRadioInfo = [this] {
+        if (infoSub_) {
+            mdi_->setActiveSubWindow(infoSub_);
+            return;
+        }
+        auto* info = new FrmRadioInfo(s_);
+        infoSub_ = mdi_->addSubWindow(info);
+        infoSub_->setAttribute(Qt::WA_DeleteOnClose);
+        info->show();
+        CascadeDocumentWindows();
+    };
+    h.SwitchVersion = [this](const std::string& tag) { SwitchProgramVersion(s_, tag); };
+    readOKTimer_.setSingleShot(true);
+    readOKTimer_.setInterval(500);
+    connect(&readOKTimer_, &QTimer::timeout, this, &frmMain::ReadOKTimer_Timer);
+    waitSaveDataTimer_.setSingleShot(true);
+    waitSaveDataTimer_.setInterval(100);
+    connect(&waitSaveDataTimer_, &QTimer::timeout, this, &frmMain::WaitSaveDataTimer_Timer);
+}
+
+QWidget* frmMain::RadioInfoWindow() const { return infoSub_ ? infoSub_->widget() : nullptr; }
+
+void frmMain::ReadFromRadio() {
+    if (transfer_->Active()) return;
+    SetSaveEditData();
+    if (!transfer_->BeginRead()) return;
+    FrmProgress progress(s_, *transfer_, this);
+    progress_ = &progress;
+    progress.exec();
+    progress_ = nullptr;
+}
+
+void frmMain::WriteToRadio() {
+    if (transfer_->Active()) return;
+    SetSaveEditData();
+    waitSaveDataTimer_.start();
+}
+
+void frmMain::WaitSaveDataTimer_Timer() {
+    if (!transfer_->BeginWrite()) return;
+    FrmProgress progress(s_, *transfer_, this);
+    progress_ = &progress;
+    progress.exec();
+    progress_ = nullptr;
+}
+
+void frmMain::ReadOKTimer_Timer() {
+    Guarded(s_, "frmMain_ReadOKTimer_Timer", [&] {
+        transfer_->CompleteRead();
+        ShowMainTxt();
+        Change_Language();
+        OpenChannelWindow();
+        CascadeDocumentWindows();
+    });
+}
+
+void frmMain::ReadRadioInformation() {
+    if (transfer_->Active()) return;
+    if (infoSub_) {
+        infoSub_->close();
+        infoSub_ = nullptr;
+    }
+    transfer_->BeginInfo();
+}
+
+void frmMain::ShowPasswordDialog() { FrmPassWord::AskPassword(s_, this); }
+
+void frmMain::ShowPortDialog() {
+    FrmSetComm dialog(s_, this);
+    dialog.exec();
+    SetMainCaptions();
 }
 
 QAction* frmMain::AddMenuAction(QMenu* menu, const std::string& name, int textId) {
@@ -140,7 +235,7 @@ void frmMain::BuildMenus() {
     AddMenuAction(edit, "MnuTestFre", 10205)->setVisible(false);
     AddMenuAction(edit, "mnuTestData", 10212)->setVisible(s_.settings.ServiceMode);
     AddMenuAction(edit, "mnuEmbeddedMsg", 10206);
-    AddMenuAction(edit, "MnuLocalInfo", 10207);
+    connect(AddMenuAction(edit, "MnuLocalInfo", 10207), &QAction::triggered, this, &frmMain::ReadRadioInformation);
     AddMenuAction(edit, "MnuCHBatch", 10208);
 
     channelMenu_ = top("MnuCHEdit", 10800);
@@ -158,12 +253,12 @@ void frmMain::BuildMenus() {
     channelMenu_->menuAction()->setVisible(false);
 
     QMenu* program = top("mnuProgram", 10300);
-    AddMenuAction(program, "mnuReadFromRadio", 10301);
-    AddMenuAction(program, "mnuWriteToRadio", 10302);
-    AddMenuAction(program, "MnuProPassWord", 10303);
+    connect(AddMenuAction(program, "mnuReadFromRadio", 10301), &QAction::triggered, this, &frmMain::ReadFromRadio);
+    connect(AddMenuAction(program, "mnuWriteToRadio", 10302), &QAction::triggered, this, &frmMain::WriteToRadio);
+    connect(AddMenuAction(program, "MnuProPassWord", 10303), &QAction::triggered, this, &frmMain::ShowPasswordDialog);
 
     QMenu* set = top("mnuSet", 10400);
-    AddMenuAction(set, "mnuComm", 10401);
+    connect(AddMenuAction(set, "mnuComm", 10401), &QAction::triggered, this, &frmMain::ShowPortDialog);
     connect(AddMenuAction(set, "mnuLanguage", 10402), &QAction::triggered, this, &frmMain::ShowLanguageDialog);
     connect(AddMenuAction(set, "MnuInit", 10403), &QAction::triggered, this, &frmMain::InitializeCommand);
 
@@ -216,9 +311,9 @@ void frmMain::BuildToolBar() {
     toolBar_->addSeparator();
     button("Print", QStyle::SP_FileDialogDetailedView, nullptr)->setEnabled(false);
     toolBar_->addSeparator();
-    button("ReadRadio", QStyle::SP_MediaSeekBackward, nullptr)->setEnabled(false);
-    button("CommSet", QStyle::SP_ComputerIcon, nullptr)->setEnabled(false);
-    button("WriteRadio", QStyle::SP_MediaSeekForward, nullptr)->setEnabled(false);
+    button("ReadRadio", QStyle::SP_MediaSeekBackward, &frmMain::ReadFromRadio);
+    button("CommSet", QStyle::SP_ComputerIcon, &frmMain::ShowPortDialog);
+    button("WriteRadio", QStyle::SP_MediaSeekForward, &frmMain::WriteToRadio);
     QAction* sep1 = toolBar_->addSeparator();
     const std::tuple<const char*, QStyle::StandardPixmap, ChannelCommand> channelButtons[] = {
         {"CHCut", QStyle::SP_DialogDiscardButton, ChannelCommand::Cut},
@@ -319,7 +414,7 @@ void frmMain::LoadTree() {
                                {"N4", 12004, false}};
     if (s_.settings.ServiceMode) nodes.push_back({"N11", 12013, false});
     nodes.push_back({"N6", 12006, false});
-    nodes.push_back({"N7", 12007, false});
+    nodes.push_back({"N7", 12007, true});
     for (const auto& n : nodes) {
         auto* item = new QTreeWidgetItem(root, {Q(s_.GetLangText(n.TextId))});
         item->setData(0, Qt::UserRole, n.Key);
@@ -330,7 +425,9 @@ void frmMain::LoadTree() {
 
 void frmMain::TreeClicked(QTreeWidgetItem* item) {
     if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
-    if (item->data(0, Qt::UserRole).toString() == "N1") OpenChannelWindow();
+    const QString key = item->data(0, Qt::UserRole).toString();
+    if (key == "N1") OpenChannelWindow();
+    else if (key == "N7") ReadRadioInformation();
 }
 
 void frmMain::Change_Language() {
@@ -412,6 +509,7 @@ void frmMain::CloseCurAllOtherWindows(QWidget* spare) {
         if (w != spare && w->widget() != spare) {
             w->close();
             if (w == channelSub_) channelSub_ = nullptr;
+            if (w == infoSub_) infoSub_ = nullptr;
         }
     ShowCHInfo(ChannelWindow() != nullptr);
 }
@@ -576,6 +674,7 @@ void frmMain::SaveWindowState() {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
+    if (transfer_->Active()) transfer_->Cancel();
     SaveWindowState();
     SetSaveEditData();
     if (!ExitCommand(s_, chooser_, Hooks())) {

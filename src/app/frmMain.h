@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/DocumentCommands.h"
@@ -26,6 +27,10 @@ namespace pz {
 
 class frmCommChInfo;
 class FrmCHInfoEdit;
+class FrmProgress;
+class TransferController;
+class QtSerialPort;
+class QtLinkTimer;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -80,6 +85,15 @@ class frmMain : public QMainWindow {
     // The language chosen in the language dialog takes effect here.
     void ApplyLanguageIfChanged();
 
+    // The radio link.
+    void ReadFromRadio();
+    void WriteToRadio();
+    void ReadRadioInformation();
+    void ShowPasswordDialog();
+    void ShowPortDialog();
+    TransferController& Transfer() { return *transfer_; }
+    QWidget* RadioInfoWindow() const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -95,6 +109,9 @@ class frmMain : public QMainWindow {
     void TimerCHEdit_Timer();
     void TreeClicked(QTreeWidgetItem* item);
     void AfterDocumentShown();
+    void SetUpLink();
+    void ReadOKTimer_Timer();
+    void WaitSaveDataTimer_Timer();
     DocumentHooks Hooks();
     QAction* AddMenuAction(QMenu* menu, const std::string& name, int textId);
 
@@ -116,6 +133,13 @@ class frmMain : public QMainWindow {
     QPointer<FrmCHInfoEdit> editDialog_;
     QTimer newDocTimer_;
     QTimer timerCHEdit_;
+    QTimer readOKTimer_;
+    QTimer waitSaveDataTimer_;
+    std::unique_ptr<QtSerialPort> port_;
+    std::unique_ptr<QtLinkTimer> waitTimer_;
+    std::unique_ptr<TransferController> transfer_;
+    QPointer<FrmProgress> progress_;
+    QPointer<QMdiSubWindow> infoSub_;
     ChannelCommand pendingCommand_ = ChannelCommand::None;
     int loadedBackground_ = 0;
 };

@@ -89,3 +89,20 @@ TEST(Frames, AssemblyCutsAndJoins) {
     (*whole)[13] = '1';
     EXPECT_EQ(ParseIdentity(*whole, 1).RadioVersion, "V231");
 }
+
+#include "app/IniFile.h"
+#include "link/PortTable.h"
+
+TEST(PortTable, EntriesFirstThenTheSystemsPortsUsbFirst) {
+    IniFile ini = IniFile::Parse("[ports]\nCOM2=/dev/pts/7\nCOM4=/dev/gone\n");
+    std::vector<SystemPort> system = {{"/dev/ttyS0", false}, {"/dev/ttyUSB0", true}, {"/dev/pts/7", false}};
+    PortTable t = PortTable::Build(ini, system, [](const std::string& d) { return d == "/dev/pts/7"; });
+    EXPECT_EQ(t.DeviceFor(1), "/dev/ttyUSB0");
+    EXPECT_EQ(t.DeviceFor(2), "/dev/pts/7");
+    EXPECT_EQ(t.DeviceFor(3), "/dev/ttyS0");
+    EXPECT_EQ(t.DeviceFor(4), "/dev/gone");
+    EXPECT_FALSE(t.Present[3]);
+    EXPECT_TRUE(t.Present[1]);
+    EXPECT_EQ(t.DeviceFor(5), "");
+    EXPECT_EQ(t.DeviceFor(17), "");
+}

@@ -1,0 +1,225 @@
+#include "link/FrmLink.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/IniFile.h"
+#include "codeplug/Catalogue.h"
+#include "link/Transfer.h"
+#include "qt/QtSerialLink.h"
+#include "qt/QtSupport.h"
+
+namespace pz {
+
+FrmProgress::FrmProgress(Session& s, TransferController& transfer, QWidget* parent)
+    : QDialog(parent), s_(s), transfer_(transfer) {
+    setObjectName("FrmProgress");
+    setModal(true);
+    Guarded(s_, "ProgressForm_LoadError", [&] {
+        setWindowTitle(Q(s_.GetLangText(9026 + s_.transfer.TransferKind)));
+        auto* label = new QLabel(Q(s_.GetLangText(9029)));
+        label->setObjectName("Label1");
+        bar_ = new QProgressBar;
+        bar_->setObjectName("ProgressBar1");
+        bar_->setRange(0, 100);
+        bar_->setValue(0);
+        bar_->setTextVisible(false);
+        percent_ = new QLabel("0%");
+        percent_->setObjectName("Label2");
+        percent_->setMinimumWidth(40);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(percent_);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(row);
+        layout->addWidget(bar_);
+        setMinimumWidth(360);
+    });
+}
+
+void FrmProgress::SetProgressValue(int percent) {
+    Guarded(s_, "SetProgressValueError", [&] {
+        bar_->setValue(percent);
+        percent_->setText(QString::number(percent) + "%");
+    });
+}
+
+void FrmProgress::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    // The exchange starts once the window is up.
+    QTimer::singleShot(0, this, [this] { transfer_.Run(); });
+}
+
+void FrmProgress::reject() {
+    // Closing the window ends the transfer (an END frame is sent).
+    transfer_.Cancel();
+    QDialog::reject();
+}
+
+FrmPassWord::FrmPassWord(Session& s, QWidget* parent) : QDialog(parent) {
+    setObjectName("FrmPassWord");
+    setWindowTitle(Q(s.GetLangText(23100)));
+    auto* label = new QLabel(Q(s.GetLangText(23101)));
+    label->setObjectName("Label1");
+    text_ = new QLineEdit(Q(s.transfer.EnteredPassword));
+    text_->setObjectName("Text1");
+    text_->setMaxLength(4);
+    text_->setEchoMode(QLineEdit::Password);
+    auto* ok = new QPushButton;
+    ok->setObjectName("CommandOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton;
+    cancel->setObjectName("CommandCancel");
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(text_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    SetOkCancelCaptions(s, this);
+    connect(ok, &QPushButton::clicked, this, [this, &s] {
+        s.transfer.EnteredPassword = TrimField(S(text_->text()));
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool FrmPassWord::AskPassword(Session& s, QWidget* parent) {
+    FrmPassWord dialog(s, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+FrmRadioInfo::FrmRadioInfo(Session& s, QWidget* parent) : QWidget(parent) {
+    setObjectName("FrmRadioInfo");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Q(s.GetLangText(21000)));
+    const RadioInfo& r = s.doc.Info;
+    auto box = [this](const std::string& text) {
+        auto* t = new QLineEdit(Q(text));
+        t->setReadOnly(true);
+        t->setObjectName(QString("Text1_%1").arg(texts_.size()));
+        texts_.push_back(t);
+        return t;
+    };
+    auto* grid = new QGridLayout;
+    auto add = [&](int row, int col, int id, QWidget* w) {
+        auto* l = new QLabel(Q(s.GetLangText(id)));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, row, col * 2);
+        grid->addWidget(w, row, col * 2 + 1);
+    };
+    auto* model = new QComboBox;
+    model->setObjectName("Combo1_0");
+    model->addItem(Q(ModelOfPlatform(r.InfoPlatform, BandTextOf(r.BandCode))));
+    auto* band = new QComboBox;
+    band->setObjectName("Combo1_1");
+    for (const auto& b : BandTable()) band->addItem(b.Text);
+    band->setCurrentIndex(band->findText(Q(BandTextOf(r.BandCode))));
+    add(0, 0, 21005, model);
+    add(0, 1, 21006, band);
+    add(1, 0, 21002, box(r.AreaCode));
+    add(1, 1, 21007, box(FieldValue(r.SerialNo)));
+    add(2, 0, 21008, box(FieldValue(r.FactoryDate)));
+    add(2, 1, 21009, box(FieldValue(r.RepairDate)));
+    add(3, 0, 21011, box(FieldValue(r.RepairReason)));
+    add(3, 1, 21010, box(r.VersionInfo));
+    auto* dealer = new QGroupBox(Q(s.GetLangText(21001)));
+    auto* dealerGrid = new QGridLayout(dealer);
+    auto addDealer = [&](int row, int col, int id, const std::string& text) {
+        auto* l = new QLabel(Q(s.GetLangText(id)));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        dealerGrid->addWidget(l, row, col * 2);
+        dealerGrid->addWidget(box(text), row, col * 2 + 1);
+    };
+    addDealer(0, 0, 21003, FieldValue(r.BatchNo));
+    addDealer(0, 1, 21004, FieldValue(r.CustomerCode));
+    addDealer(1, 0, 21013, FieldValue(r.DealerCode));
+    addDealer(1, 1, 21014, FieldValue(r.StockInDate));
+    addDealer(2, 0, 21015, FieldValue(r.SaleDate));
+    addDealer(2, 1, 21016, FieldValue(r.Handler));
+    auto* closeButton = new QPushButton;
+    closeButton->setObjectName("CommandClose");
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (parentWidget()) parentWidget()->close();
+        else close();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(dealer);
+    layout->addLayout(buttons);
+    SetCloseHelpCaptions(s, this);
+}
+
+QString FrmRadioInfo::FieldText(int index) const {
+    return index >= 0 && index < static_cast<int>(texts_.size()) ? texts_[index]->text() : QString();
+}
+
+FrmSetComm::FrmSetComm(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("FrmSetComm");
+    setWindowTitle(Q(s_.GetLangText(22000)));
+    auto* frame = new QGroupBox(Q(s_.GetLangText(22001)));
+    auto* grid = new QGridLayout(frame);
+    for (int n = 1; n <= kPortCount; ++n) {
+        auto* option = new QRadioButton;
+        option->setObjectName(QString("Option1_%1").arg(n - 1));
+        options_.push_back(option);
+        grid->addWidget(option, (n - 1) % 8, (n - 1) / 8);
+    }
+    auto* ok = new QPushButton;
+    ok->setObjectName("CommandOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton;
+    cancel->setObjectName("CommandCancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    SetOkCancelCaptions(s_, this);
+    Refresh();
+    if (s_.settings.ComPort >= 1 && s_.settings.ComPort <= kPortCount) options_[s_.settings.ComPort - 1]->setChecked(true);
+    connect(&timer_, &QTimer::timeout, this, &FrmSetComm::Refresh);
+    timer_.start(1000);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        for (int n = 1; n <= kPortCount; ++n)
+            if (options_[n - 1]->isChecked()) {
+                s_.settings.ComPort = static_cast<int16_t>(n);
+                WriteProfileString(s_.paths.MySetupIni(), "language", "comPort", std::to_string(n));
+            }
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmSetComm::Refresh() {
+    // The selection stays as it was while the buttons follow the system.
+    PortTable table = CurrentPortTable(s_);
+    for (int n = 1; n <= kPortCount; ++n) {
+        const std::string device = table.DeviceFor(n);
+        QString caption = Q(s_.GetLangText(22002)) + QString::number(n);
+        if (!device.empty()) caption += "  (" + Q(device) + ")";
+        options_[n - 1]->setText(caption);
+        options_[n - 1]->setEnabled(table.Present[n - 1]);
+    }
+}
+
+} // namespace pz

@@ -1,0 +1,104 @@
+// Read, write and radio information through the desktop program's Qt port
+// adapter, against the simulated radio on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "GuiSupport.h"
+#include "app/IniFile.h"
+#include "channels/ChannelTable.h"
+#include "channels/frmCommChInfo.h"
+#include "codeplug/DatFile.h"
+#include "link/FrmLink.h"
+#include "link/Transfer.h"
+#include "sim/PtyRadio.h"
+
+using namespace pz;
+
+namespace {
+
+struct RadioLinkGuiTest : ::testing::Test {
+    sim::RadioSim radio;
+    std::unique_ptr<sim::PtyRadio> pty;
+    std::unique_ptr<pz::test::GuiFixture> f;
+
+    void SetUp() override {
+        pty = std::make_unique<sim::PtyRadio>(radio);
+        std::string error;
+        ASSERT_TRUE(pty->Start(error)) << error;
+        f = std::make_unique<pz::test::GuiFixture>();
+        // The simulator's pty is named in the port table as COM3.
+        WriteProfileString(f->s.paths.MySetupIni(), "ports", "COM3", pty->DevicePath());
+        f->s.settings.ComPort = 3;
+    }
+    void TearDown() override {
+        f.reset();
+        pty->Stop();
+    }
+};
+
+} // namespace
+
+TEST_F(RadioLinkGuiTest, WriteThenReadBack) {
+    SetChannelCell(f->s, 33, kColRxFreq, "245.8");
+    f->main->Menu("mnuWriteToRadio")->trigger();
+    EXPECT_TRUE(pz::test::WaitFor([&] { return !f->prompter.shown.empty() && f->prompter.shown.back().TextId == 9010; }, 5000));
+    pty->WithRadio([](sim::RadioSim& r) { EXPECT_EQ(r.WritesStored(), 304); });
+
+    // Change the document, then read the radio back into it.
+    SetChannelCell(f->s, 33, kColRxFreq, "");
+    ASSERT_EQ(FindChannel(f->s.doc.CodePlug, 33), -1);
+    f->main->Menu("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(pz::test::WaitFor([&] {
+        return f->main->ChannelWindow() && f->main->ChannelWindow()->CellText(33, 1) == "245.80000";
+    }, 5000));
+    const auto ids = f->prompter.Ids();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 9009), ids.end());
+    EXPECT_TRUE(f->s.doc.DocUntitled);
+    EXPECT_TRUE(HasUnsavedChanges(f->s));
+}
+
+TEST_F(RadioLinkGuiTest, RadioInformationFromTheTree) {
+    f->main->ReadRadioInformation();
+    EXPECT_TRUE(pz::test::WaitFor([&] { return f->main->RadioInfoWindow() != nullptr; }, 5000));
+    auto* info = qobject_cast<FrmRadioInfo*>(f->main->RadioInfoWindow());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->FieldText(1), "SIM0000001");
+    EXPECT_FALSE(f->main->Transfer().Active());
+}
+
+TEST_F(RadioLinkGuiTest, PasswordDialogAndPortDialog) {
+    pty->WithRadio([](sim::RadioSim& r) { r.SetPassword("77"); });
+    pz::test::WhenModal([](QWidget* dialog) {
+        // The progress window opens first; the password dialog follows it.
+        if (dialog->objectName() == "FrmProgress") {
+            pz::test::WhenModal([](QWidget* password) {
+                password->findChild<QLineEdit*>("Text1")->setText("77");
+                password->findChild<QPushButton*>("CommandOK")->click();
+            });
+        }
+    });
+    f->main->Menu("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(pz::test::WaitFor([&] {
+        auto ids = f->prompter.Ids();
+        return std::find(ids.begin(), ids.end(), 9009) != ids.end();
+    }, 5000));
+    EXPECT_EQ(f->s.transfer.EnteredPassword, "77");
+
+    pz::test::WhenModal([](QWidget* dialog) {
+        auto* three = dialog->findChild<QRadioButton*>("Option1_2");
+        EXPECT_TRUE(three->isEnabled());
+        EXPECT_TRUE(three->isChecked());
+        EXPECT_NE(three->text().indexOf("/dev/"), -1);
+        dialog->findChild<QRadioButton*>("Option1_3")->setEnabled(true);
+        dialog->findChild<QRadioButton*>("Option1_3")->setChecked(true);
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f->main->ShowPortDialog();
+    EXPECT_EQ(f->s.settings.ComPort, 4);
+    EXPECT_EQ(ReadProfileString(f->s.paths.MySetupIni(), "language", "comPort"), "4");
+}
