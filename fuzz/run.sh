@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer and UBSan on the whole
-# core) and runs each for a bounded time: fuzz/run.sh [SECONDS]
+# core) and runs each for a bounded time: fuzz/run.sh [SECONDS-PER-TARGET]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${1:-30}"
@@ -10,16 +10,29 @@ if ! command -v clang++ >/dev/null; then
 fi
 BUILD=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPZ_FUZZ=ON -DPZ_SANITIZE=ON -DPZ_BUILD_TESTS=OFF -DPZ_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target dat_loader_fuzz
-CORPUS="$BUILD/corpus/dat"
-mkdir -p "$CORPUS"
-# Seeds: a valid document of each platform and a few broken ones.
-SEEDTREE=$(mktemp -d)
-trap 'rm -rf "$SEEDTREE"' EXIT
+  -DPZ_FUZZ=ON -DPZ_SANITIZE=ON -DPZ_BUILD_TESTS=OFF -DPZ_BUILD_BENCH=OFF -DPZ_BUILD_GUI=OFF >/dev/null
+cmake --build "$BUILD" --target dat_loader_fuzz receive_fuzz image_decode_fuzz
+BIN="$BUILD/stage/V200"
+mkdir -p "$BUILD/corpus/dat" "$BUILD/corpus/receive" "$BUILD/corpus/image"
 if [ -x build/stage/V200/pzcps-cli ]; then
-  build/stage/V200/pzcps-cli new --model PZ-R30 -o "$CORPUS/seed-r30.dat" || true
-  build/stage/V200/pzcps-cli new --model PZ-R915K -o "$CORPUS/seed-r915k.dat" || true
+  build/stage/V200/pzcps-cli new --model PZ-R30 -o "$BUILD/corpus/dat/seed-r30.dat" || true
+  build/stage/V200/pzcps-cli new --model PZ-R915K -o "$BUILD/corpus/dat/seed-r915k.dat" || true
 fi
-printf 'V200' > "$CORPUS/seed-tag-only.dat"
-"$BUILD/stage/V200/dat_loader_fuzz" -max_total_time="$SECONDS_PER_TARGET" -max_len=12000 -print_final_stats=1 "$CORPUS"
+printf 'V200' > "$BUILD/corpus/dat/seed-tag-only.dat"
+# A handshake, an identity and a data frame, each behind its echo.
+printf '\x00\x0aPROGRAMLN\x06\x11\x02PPZ640\x00\x00\x18V200\x00\x00\x06' > "$BUILD/corpus/receive/seed-handshake"
+for target in dat_loader receive image_decode; do
+  case $target in
+    dat_loader) corpus=dat; len=12000 ;;
+    receive) corpus=receive; len=4096 ;;
+    image_decode) corpus=image; len=5400 ;;
+  esac
+  log="$BUILD/$target.log"
+  if ! "$BIN/${target}_fuzz" -max_total_time="$SECONDS_PER_TARGET" -max_len=$len -print_final_stats=1 \
+      "$BUILD/corpus/$corpus" > "$log" 2>&1; then
+    echo "fuzz: $target found a fault:"
+    tail -n 60 "$log"
+    exit 1
+  fi
+  echo "fuzz: $target: $(grep -E '^Done' "$log")"
+done
