@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
@@ -25,7 +26,8 @@ const char* const kUsage =
     "       pzcps-cli set [--offset] FILE CHANNEL FIELD VALUE\n"
     "       pzcps-cli read --port DEVICE [--password PW] [--yes] -o FILE\n"
     "       pzcps-cli write --port DEVICE [--password PW] [--yes] FILE\n"
-    "       pzcps-cli info --port DEVICE [--json]\n";
+    "       pzcps-cli info --port DEVICE [--json]\n"
+    "       pzcps-cli port NUMBER DEVICE   (name the device of port NUMBER and choose it)\n";
 
 struct CliError {
     std::string Text;
@@ -271,6 +273,18 @@ int CmdInfo(Session& s, StreamPrompter& prompter, const std::vector<std::string>
     return 0;
 }
 
+// Records a device in the port table of mysetup.ini and makes it the port in use.
+int CmdPort(Session& s, const std::vector<std::string>& args) {
+    if (args.size() != 2) throw CliError{"port needs NUMBER DEVICE", 2};
+    auto n = ParseInt16(args[0]);
+    if (!n || *n < 1 || *n > 16) throw CliError{"a port number is 1..16"};
+    IniFile ini = IniFile::Load(s.paths.MySetupIni());
+    ini.Set("ports", "COM" + std::to_string(*n), args[1]);
+    ini.Set("language", "comPort", std::to_string(*n));
+    if (!ini.Save(s.paths.MySetupIni())) throw CliError{s.paths.MySetupIni().string() + ": cannot be written"};
+    return 0;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir,
@@ -290,6 +304,7 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "read") return CmdRead(s, prompter, rest, err);
         if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
         if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);
+        if (args[0] == "port") return CmdPort(s, rest);
         throw CliError{"unknown command \"" + args[0] + "\"", 2};
     } catch (const CliError& e) {
         err << "pzcps-cli: " << e.Text << "\n";

@@ -302,6 +302,12 @@ void TransferController::AfterPassword(const uint8_t* data) {
 }
 
 bool TransferController::CheckCompatibility() {
+    // A radio of a band this program does not know cannot be edited here.
+    if (!BandCodeKnown(identity_.RadioBandCode)) {
+        s_.Show(9030, Buttons::Ok, Icon::Exclamation);
+        lastError_ = s_.GetLangText(9030);
+        return false;
+    }
     const bool write = Kind() == kTransferWrite;
     const int docBand = BandCodeOf(s_.band().BandText);
     const bool bandOk = !write || docBand == identity_.RadioBandCode;
@@ -467,6 +473,9 @@ void TransferController::EndTransfer(bool success) {
 }
 
 void TransferController::CompleteRead() {
+    // The band comes from the radio's memory; where that byte names no band,
+    // the band the radio reported in its identity stands.
+    if (!BandCodeKnown(image_[0x12F7])) image_[0x12F7] = static_cast<uint8_t>(identity_.RadioBandCode);
     DecodeDocument(s_, image_);
     s_.doc.DocPath = "new.dat";
     s_.doc.DocUntitled = true;

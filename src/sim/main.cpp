@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
+#include "codeplug/Defaults.h"
 #include "link/MemoryMap.h"
 #include "sim/PtyRadio.h"
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     pz::sim::RadioSim radio;
     std::string save;
     bool paced = false;
+    bool loaded = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -84,9 +87,11 @@ int main(int argc, char** argv) {
             else if (a == "--load") {
                 std::string f = next();
                 if (!radio.LoadMemory(f)) return std::fprintf(stderr, "pzradio-sim: cannot read %s\n", f.c_str()), 1;
+                loaded = true;
             } else if (a == "--from-dat") {
                 std::string f = next();
                 if (!LoadDat(radio, f)) return std::fprintf(stderr, "pzradio-sim: cannot open %s\n", f.c_str()), 1;
+                loaded = true;
             } else if (a == "--save") save = next();
             else if (a == "--paced") paced = true;
             else if (a == "--drop-reply") radio.faults.DropReplyAt = number();
@@ -104,6 +109,19 @@ int main(int argc, char** argv) {
         } catch (const std::exception&) {
             return std::fprintf(stderr, "pzradio-sim: %s takes a number\n", a.c_str()), 2;
         }
+    }
+    if (!loaded) {
+        // A new radio holds the default document of its model and band.
+        Quiet quiet;
+        pz::Session s(quiet);
+        s.band().PlatformName = radio.Model;
+        s.band().BandText = pz::BandTextOf(radio.BandCode);
+        if (s.band().BandText.empty()) s.band().BandText = "245 - 245.9875 MHz";
+        pz::LoadBandLimits(s.band());
+        pz::NewDocument(s);
+        pz::RadioImage image;
+        pz::EncodeDocument(s, image);
+        std::copy(image.begin(), image.end(), radio.Memory.begin());
     }
     pz::sim::PtyRadio pty(radio, paced);
     std::string error;
