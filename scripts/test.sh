@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with warnings as errors, and runs every
-# test (unit tests, command-line tests and a bounded fuzzing run).
+# test: the core, command-line, link and window tests, a bounded fuzzing
+# run, and the core tests again under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPZ_SANITIZE=ON -DPZ_BUILD_GUI=OFF \
+  -DPZ_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan
+(cd build-asan && ctest --output-on-failure -j2 -E fuzz_targets)
 cd build
 ctest --output-on-failure -j2
