@@ -30,19 +30,9 @@ FrmModelInfo::FrmModelInfo(Session& s, frmMain* main) : QDialog(main), s_(s), ma
     grid->addWidget(combo4_, 0, 1);
     grid->addWidget(bandLabel, 1, 0, Qt::AlignRight);
     grid->addWidget(combo3_, 1, 1);
-    auto* ok = new QPushButton;
-    ok->setObjectName("CommandOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton;
-    cancel->setObjectName("CommandCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
-    SetOkCancelCaptions(s_, this);
+    auto [ok, cancel] = AddOkCancelRow(s_, this, layout);
     setMinimumWidth(320);
 
     const std::string model = ModelNameText(s_);

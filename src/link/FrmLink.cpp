@@ -75,22 +75,12 @@ FrmPassWord::FrmPassWord(Session& s, QWidget* parent) : QDialog(parent) {
     text_->setObjectName("Text1");
     text_->setMaxLength(4);
     text_->setEchoMode(QLineEdit::Password);
-    auto* ok = new QPushButton;
-    ok->setObjectName("CommandOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton;
-    cancel->setObjectName("CommandCancel");
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(text_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
-    SetOkCancelCaptions(s, this);
+    auto [ok, cancel] = AddOkCancelRow(s, this, layout);
     connect(ok, &QPushButton::clicked, this, [this, &s] {
         s.transfer.EnteredPassword = TrimField(S(text_->text()));
         accept();
@@ -182,19 +172,9 @@ FrmSetComm::FrmSetComm(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         options_.push_back(option);
         grid->addWidget(option, (n - 1) % 8, (n - 1) / 8);
     }
-    auto* ok = new QPushButton;
-    ok->setObjectName("CommandOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton;
-    cancel->setObjectName("CommandCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
-    SetOkCancelCaptions(s_, this);
+    auto [ok, cancel] = AddOkCancelRow(s_, this, layout);
     Refresh();
     if (s_.settings.ComPort >= 1 && s_.settings.ComPort <= kPortCount) options_[s_.settings.ComPort - 1]->setChecked(true);
     connect(&timer_, &QTimer::timeout, this, &FrmSetComm::Refresh);

@@ -43,9 +43,10 @@ bool TransferController::OpenPort() {
     return false;
 }
 
-bool TransferController::BeginRead() {
+// Read and write start alike: the port must open, then the user confirms.
+bool TransferController::Begin(int kind, int confirmTextId) {
     lastSucceeded_ = false;
-    s_.transfer.TransferKind = kTransferRead;
+    s_.transfer.TransferKind = kind;
     SetStep(0);
     receiving_ = false;
     if (!OpenPort()) {
@@ -53,30 +54,22 @@ bool TransferController::BeginRead() {
         return false;
     }
     port_.Close();
-    if (s_.Show(9004, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
+    if (s_.Show(confirmTextId, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
         s_.transfer.TransferKind = kTransferIdle;
         lastError_ = "cancelled";
         return false;
     }
+    return true;
+}
+
+bool TransferController::BeginRead() {
+    if (!Begin(kTransferRead, 9004)) return false;
     image_.fill(0xFF);
     return true;
 }
 
 bool TransferController::BeginWrite() {
-    lastSucceeded_ = false;
-    s_.transfer.TransferKind = kTransferWrite;
-    SetStep(0);
-    receiving_ = false;
-    if (!OpenPort()) {
-        s_.transfer.TransferKind = kTransferIdle;
-        return false;
-    }
-    port_.Close();
-    if (s_.Show(9005, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
-        s_.transfer.TransferKind = kTransferIdle;
-        lastError_ = "cancelled";
-        return false;
-    }
+    if (!Begin(kTransferWrite, 9005)) return false;
     EncodeDocument(s_, image_);
     return true;
 }

@@ -73,6 +73,7 @@ class TransferController {
 
   private:
     bool OpenPort();
+    bool Begin(int kind, int confirmTextId);
     void Setup();
     void Send(const SentFrame& frame);
     void SendProgramRequest();

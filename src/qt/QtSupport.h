@@ -11,6 +11,8 @@
 
 class QWidget;
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 
 namespace pz {
 
@@ -22,6 +24,14 @@ inline int Twips(int twips) { return twips / 15; }
 // 9018) or CommandClose and CommandHelp (9023, 9025) found in the window.
 void SetOkCancelCaptions(const Session& s, QWidget* window);
 void SetCloseHelpCaptions(const Session& s, QWidget* window);
+
+// Adds the right-aligned row of the buttons CommandOK (the default) and
+// CommandCancel, captioned 9017 and 9018.
+struct OkCancelButtons {
+    QPushButton* Ok;
+    QPushButton* Cancel;
+};
+OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* layout);
 
 // Runs a window routine; an unexpected error shows the routine's tag and
 // ends the routine, leaving the data as it was.
