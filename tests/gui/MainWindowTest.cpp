@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -178,4 +179,18 @@ TEST(MainWindow, EditDialogFollowsTheGrid) {
     QTest::keyClick(dialog->Text4(), Qt::Key_Return);
     auto& ch = f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 7)];
     EXPECT_EQ(FieldValue(ch.IdCode), "000");
+}
+
+TEST(MainWindow, OffsetPreferenceConvertsTheEditDialogsTransmitBox) {
+    GuiFixture f;
+    SetChannelCell(f.s, 1, kColRxFreq, "245.9");
+    SetChannelCell(f.s, 1, kColTx, "245.1");
+    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    EXPECT_EQ(dialog->Text2()->text(), "245.10000");
+    dialog->ReShowEditTxFre(true);
+    EXPECT_EQ(dialog->Text2()->text(), "-0.80000");
+    EXPECT_EQ(dialog->TxLabel()->text(), "TX Offset (MHz):");
+    dialog->ReShowEditTxFre(false);
+    EXPECT_EQ(dialog->Text2()->text(), "245.10000");
+    EXPECT_EQ(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].TxOffsetDir, 1) << "data untouched";
 }
