@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <random>
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
 #include "channels/frmCommChInfo.h"
+#include "codec/Frequency.h"
 
 using namespace pz;
 using pz::test::GuiFixture;
@@ -198,4 +200,33 @@ TEST_F(ChannelGridTest, UserScrollingKeepsTheCursorsPlaceOnScreen) {
     EXPECT_EQ(grid->TopRow(), top + 1);
     EXPECT_EQ(grid->CursorCell().Row, 4);
     EXPECT_TRUE(grid->Text1()->isVisible());
+}
+
+// Whatever is typed into the grid, nothing crashes and the table holds only
+// what the setter stores: channels with a receive frequency inside the band
+// and names of capital letters and digits.
+TEST_F(ChannelGridTest, RandomTypingStoresOnlyValidChannels) {
+    std::mt19937 random(20261212);
+    const char keys[] = "0123456789..+-abcXYZ #*";
+    for (int step = 0; step < 1500; ++step) {
+        if (step % 40 == 0) grid->MoveTo(1 + static_cast<int>(random() % 129), 1 + static_cast<int>(random() % 9));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid->Grid();
+        switch (random() % 6) {
+        case 0: QTest::keyClick(target, Qt::Key_Return); break;
+        case 1: QTest::keyClick(target, Qt::Key_Backspace); break;
+        case 2: QTest::keyClick(target, Qt::Key_Down); break;
+        default: QTest::keyClicks(target, QString(QChar(keys[random() % (sizeof keys - 1)])));
+        }
+    }
+    grid->CommitPendingEdit();
+    const auto& plug = f.s.doc.CodePlug;
+    EXPECT_GT(plug.ChannelCount, 2) << "the typing created channels";
+    for (int i = 0; i < plug.ChannelCount; ++i) {
+        const ChannelRecord& ch = plug.Channels[i];
+        auto rx = ParseNumber(StoredFreToText(f.s.band(), FieldValue(ch.RxFreq), nullptr));
+        ASSERT_TRUE(rx.has_value()) << ch.Number;
+        EXPECT_GE(*rx, f.s.band().BandLow) << ch.Number;
+        EXPECT_LE(*rx, f.s.band().BandHigh) << ch.Number;
+        for (char c : FieldValue(ch.Name)) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << ch.Number;
+    }
 }
