@@ -22,6 +22,7 @@ FrmSetLanguage::FrmSetLanguage(Session& s, QWidget* parent) : QDialog(parent), s
     combo_->addItem(Q(s_.GetLangText(23002)));
     combo_->addItem(Q(s_.GetLangText(23003)));
     combo_->setCurrentIndex(s_.settings.LanguageId == kLanguageChinese ? 1 : 0);
+    combo_->installEventFilter(this);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(combo_, 1);
@@ -33,6 +34,17 @@ FrmSetLanguage::FrmSetLanguage(Session& s, QWidget* parent) : QDialog(parent), s
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool FrmSetLanguage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == combo_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace pz

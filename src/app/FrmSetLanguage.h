@@ -15,6 +15,10 @@ class FrmSetLanguage : public QDialog {
     FrmSetLanguage(Session& s, QWidget* parent);
     QComboBox* Combo1() const { return combo_; }
 
+  protected:
+    // Enter in the list moves on to the next control, as Tab does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     Session& s_;
     QComboBox* combo_ = nullptr;
