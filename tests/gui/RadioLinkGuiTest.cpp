@@ -102,3 +102,30 @@ TEST_F(RadioLinkGuiTest, PasswordDialogAndPortDialog) {
     EXPECT_EQ(f->s.settings.ComPort, 4);
     EXPECT_EQ(ReadProfileString(f->s.paths.MySetupIni(), "language", "comPort"), "4");
 }
+
+TEST_F(RadioLinkGuiTest, FaultsThroughTheQtAdapter) {
+    // A corrupt block is asked for again and the read completes.
+    pty->WithRadio([](sim::RadioSim& r) { r.faults.CorruptChecksumAt = 20; });
+    f->main->Menu("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(pz::test::WaitFor([&] {
+        const auto ids = f->prompter.Ids();
+        return std::find(ids.begin(), ids.end(), 9009) != ids.end();
+    }, 5000));
+
+    // The cable is pulled halfway: the failure prompt, Cancel, and the
+    // document stays as it was.
+    ASSERT_TRUE(pz::test::WaitFor([&] { return !f->main->Transfer().Active(); }, 2000));
+    QTest::qWait(600); // the document swap of the successful read
+    SetChannelCell(f->s, 70, kColRxFreq, "245.3");
+    const CodePlugRecord before = f->s.doc.CodePlug;
+    pty->WithRadio([](sim::RadioSim& r) { r.faults = sim::Faults{}; r.faults.HangUpAt = r.Replies() + 100; });
+    f->prompter.shown.clear();
+    f->prompter.answers = {Answer::Ok, Answer::Cancel};
+    f->main->Menu("mnuReadFromRadio")->trigger();
+    EXPECT_TRUE(pz::test::WaitFor([&] {
+        const auto ids = f->prompter.Ids();
+        return std::find(ids.begin(), ids.end(), 9008) != ids.end() && !f->main->Transfer().Active();
+    }, 8000));
+    QTest::qWait(600);
+    EXPECT_TRUE(f->s.doc.CodePlug == before);
+}
