@@ -99,7 +99,6 @@ struct ChannelViews {
 struct TransferState {
     int TransferKind = 0; // 0 idle, 1 read, 2 write, 3 radio information
     int Step = 0;
-    int Retries = 0;
     std::string EnteredPassword; // the programming password last typed, kept for the run
 };
 

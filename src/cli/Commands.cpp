@@ -7,7 +7,7 @@
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
-#include "cli/CliPrompter.h"
+#include "cli/OneLine.h"
 #include "cli/ShowDocument.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"

@@ -1,4 +1,4 @@
-#include "cli/CliPrompter.h"
+#include "cli/OneLine.h"
 
 namespace pz {
 
