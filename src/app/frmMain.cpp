@@ -54,9 +54,9 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     setObjectName("frmMain");
     mdi_ = new QMdiArea;
     mdi_->setObjectName("MdiArea");
-    BuildMenus();
     BuildToolBar();
     BuildTreePane();
+    BuildMenus(); // after the parts of the window that the View menu shows and hides
     splitter_ = new QSplitter(Qt::Horizontal);
     splitter_->setObjectName("CommandMove");
     splitter_->addWidget(treePane_);
@@ -263,18 +263,16 @@ void frmMain::BuildMenus() {
     connect(AddMenuAction(set, "MnuInit", 10403), &QAction::triggered, this, &frmMain::InitializeCommand);
 
     QMenu* view = top("mnuView", 10500);
-    QAction* treeView = AddMenuAction(view, "mnuTreeView", 10501);
-    treeView->setCheckable(true);
-    treeView->setChecked(true);
-    connect(treeView, &QAction::toggled, this, [this](bool on) { treePane_->setVisible(on); });
-    QAction* toolbar = AddMenuAction(view, "mnuViewToolbar", 10502);
-    toolbar->setCheckable(true);
-    toolbar->setChecked(true);
-    connect(toolbar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
-    QAction* statusbar = AddMenuAction(view, "mnuViewStatusBar", 10503);
-    statusbar->setCheckable(true);
-    statusbar->setChecked(true);
-    connect(statusbar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    // Each item shows or hides a part of the window and carries its check mark.
+    const std::tuple<const char*, int, QWidget*> toggles[] = {{"mnuTreeView", 10501, treePane_},
+                                                              {"mnuViewToolbar", 10502, toolBar_},
+                                                              {"mnuViewStatusBar", 10503, statusBar()}};
+    for (const auto& [name, textId, part] : toggles) {
+        QAction* toggle = AddMenuAction(view, name, textId);
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        connect(toggle, &QAction::toggled, part, &QWidget::setVisible);
+    }
 
     QMenu* window = top("mnuWindow", 10600);
     connect(AddMenuAction(window, "mnuWindowCascade", 10601), &QAction::triggered, this,

@@ -263,16 +263,7 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
 void FrmCHInfoEdit::ReShowEditTxFre(bool showOffset) {
     Guarded(s_, "FrmCHInfoEdit_ReShowEditTxFre", [&] {
         txLabel_->setText(Q(s_.GetLangText(showOffset ? 15100 : 15003)));
-        auto rx = ParseNumber(S(text1_->text()));
-        auto tx = ParseNumber(S(text2_->text()));
-        if (!rx || !tx) return;
-        if (showOffset) {
-            long long d = std::llround((*tx - *rx) * 100000.0);
-            text2_->setText(d == 0 ? "0.00000"
-                                   : Q((d > 0 ? "+" : "-") + FormatMHz(std::llabs(d) / 100000.0)));
-        } else {
-            text2_->setText(Q(FormatFrequencyEntry(FormatMHz(*rx + *tx))));
-        }
+        text2_->setText(Q(ConvertTxText(S(text1_->text()), S(text2_->text()), showOffset)));
     });
 }
 

@@ -15,8 +15,7 @@ FrmHabits::FrmHabits(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("FrmHabits");
     setWindowTitle(Q(s_.GetLangText(25006)));
     auto* layout = new QVBoxLayout(this);
-    bool* flags[5] = {&s_.habits.PasteNoPrompt, &s_.habits.PasteInserts, &s_.habits.DeleteNoPrompt,
-                      &s_.habits.DeleteShifts, &s_.habits.UseOffsetFre};
+    const auto flags = HabitFlags(s_.habits);
     for (int i = 0; i < 5; ++i) {
         check_[i] = new QCheckBox(Q(s_.GetLangText(25007 + i)));
         check_[i]->setObjectName(QString("Check1_%1").arg(i));
@@ -38,8 +37,7 @@ FrmHabits::FrmHabits(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 void FrmHabits::CommandOK_Click() {
-    bool* flags[5] = {&s_.habits.PasteNoPrompt, &s_.habits.PasteInserts, &s_.habits.DeleteNoPrompt,
-                      &s_.habits.DeleteShifts, &s_.habits.UseOffsetFre};
+    const auto flags = HabitFlags(s_.habits);
     for (int i = 0; i < 5; ++i) *flags[i] = check_[i]->isChecked();
     SaveHabits(s_);
     accept();

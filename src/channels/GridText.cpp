@@ -107,6 +107,16 @@ std::string FormatTxEntry(std::string_view text) {
     return FormatMHz(*v);
 }
 
+std::string ConvertTxText(std::string_view rxText, std::string_view txText, bool toOffset) {
+    auto rx = ParseNumber(rxText);
+    auto tx = ParseNumber(txText);
+    if (!rx || !tx) return std::string(txText);
+    if (!toOffset) return FormatFrequencyEntry(FormatMHz(*rx + *tx));
+    const long long d = std::llround((*tx - *rx) * 100000.0);
+    if (d == 0) return "0.00000";
+    return (d > 0 ? "+" : "-") + FormatMHz(static_cast<double>(std::llabs(d)) / 100000.0);
+}
+
 GridCell GridNextCol(GridCell c) {
     if (c.Col >= 9) return GridNextLine({c.Row, 1});
     return {c.Row, c.Col + 1};

@@ -43,6 +43,11 @@ std::string FormatFrequencyEntry(std::string_view text);
 // The transmit cell after a commit: a signed offset keeps its sign.
 std::string FormatTxEntry(std::string_view text);
 
+// The transmit box turned between its two forms without touching the data:
+// to the signed offset from the receive frequency ("0.00000" when equal), or
+// back to a frequency ("000.00000"). Texts that are not numbers stay.
+std::string ConvertTxText(std::string_view rxText, std::string_view txText, bool toOffset);
+
 // Cursor moves of the grid: the next column (after 9, column 1 of the next
 // row) and the next row (after 129, row 1).
 struct GridCell {

@@ -7,19 +7,16 @@
 
 namespace pz {
 
-namespace {
-bool* FlagAt(Habits& h, int word) {
-    bool* flags[5] = {&h.PasteNoPrompt, &h.PasteInserts, &h.DeleteNoPrompt, &h.DeleteShifts,
-                      &h.UseOffsetFre};
-    return flags[word];
+std::array<bool*, 5> HabitFlags(Habits& h) {
+    return {&h.PasteNoPrompt, &h.PasteInserts, &h.DeleteNoPrompt, &h.DeleteShifts, &h.UseOffsetFre};
 }
-} // namespace
 
 std::array<uint8_t, 10> EncodeHabits(const Habits& h) {
     std::array<uint8_t, 10> out{};
     Habits copy = h;
+    const auto flags = HabitFlags(copy);
     for (int i = 0; i < 5; ++i) {
-        uint8_t b = *FlagAt(copy, i) ? 0xFF : 0x00;
+        uint8_t b = *flags[i] ? 0xFF : 0x00;
         out[2 * i] = out[2 * i + 1] = b;
     }
     return out;
@@ -27,7 +24,8 @@ std::array<uint8_t, 10> EncodeHabits(const Habits& h) {
 
 Habits DecodeHabits(const std::array<uint8_t, 10>& bytes) {
     Habits h;
-    for (int i = 0; i < 5; ++i) *FlagAt(h, i) = (bytes[2 * i] | bytes[2 * i + 1]) != 0;
+    const auto flags = HabitFlags(h);
+    for (int i = 0; i < 5; ++i) *flags[i] = (bytes[2 * i] | bytes[2 * i + 1]) != 0;
     return h;
 }
 

@@ -11,6 +11,9 @@ namespace pz {
 class Session;
 struct Habits;
 
+// The five flags in the order of the file and of the dialog's check boxes.
+std::array<bool*, 5> HabitFlags(Habits& h);
+
 std::array<uint8_t, 10> EncodeHabits(const Habits& h);
 Habits DecodeHabits(const std::array<uint8_t, 10>& bytes);
 

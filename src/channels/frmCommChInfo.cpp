@@ -278,11 +278,6 @@ void frmCommChInfo::ReShowAllTxFre(bool showOffset) {
     });
 }
 
-void frmCommChInfo::ReShowChInfoByLanguage() {
-    ChangShowByLanguage();
-    SetGridData();
-}
-
 QWidget* frmCommChInfo::VisibleEditor() const {
     if (text1_->isVisible()) return text1_;
     if (text2_->isVisible()) return text2_;

@@ -44,7 +44,6 @@ class frmCommChInfo : public QWidget {
     void reShowGrid(int row);
     void reShowAllGrid();
     void ReShowAllTxFre(bool showOffset);
-    void ReShowChInfoByLanguage();
     void SetEditDisable();
     void EnterGridEdit();
     bool FlexConcludeRx();

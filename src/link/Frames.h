@@ -67,7 +67,6 @@ class ReplyAssembler {
     // Adds received bytes; returns the complete reply once there is one.
     std::optional<Bytes> Add(const uint8_t* data, std::size_t size);
     void Reset() { buffer_.clear(); }
-    std::size_t Pending() const { return buffer_.size(); }
 
   private:
     Bytes buffer_;

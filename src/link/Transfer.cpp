@@ -84,7 +84,6 @@ bool TransferController::BeginInfo() {
     }
     handshakeAttempts_ = 0;
     identityRetries_ = 3;
-    programRequests_ = 0;
     SendProgramRequest();
     return true;
 }
@@ -93,7 +92,6 @@ void TransferController::Run() {
     handshakeAttempts_ = 0;
     identityRetries_ = 3;
     passwordRetries_ = 3;
-    programRequests_ = 0;
     if (!OpenPort()) {
         EndTransfer(false);
         return;
@@ -112,7 +110,6 @@ void TransferController::Send(const SentFrame& frame) {
 void TransferController::SendProgramRequest() {
     SetStep(1);
     receiving_ = true;
-    ++programRequests_;
     Send(ProgramRequest());
 }
 
@@ -139,6 +136,13 @@ void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
             if (k == kind) return true;
         return false;
     };
+    // Every kind ends alike: the radio acknowledges END.
+    if (step == kEndStep) {
+        if (!expect({ReplyKind::Ack})) return;
+        timer_.Stop();
+        EndTransfer(true);
+        return;
+    }
     if (transfer == kTransferRead || transfer == kTransferWrite) {
         switch (step) {
         case 1:
@@ -197,11 +201,6 @@ void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
             UpdateProgress();
             NextBlock();
             return;
-        case kEndStep:
-            if (!expect({ReplyKind::Ack})) return;
-            timer_.Stop();
-            EndTransfer(true);
-            return;
         default: break;
         }
         timer_.Stop();
@@ -227,11 +226,6 @@ void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
             timer_.Stop();
             StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
             NextBlock();
-            return;
-        case kEndStep:
-            if (!expect({ReplyKind::Ack})) return;
-            timer_.Stop();
-            EndTransfer(true);
             return;
         default: break;
         }
@@ -325,7 +319,7 @@ bool TransferController::CheckCompatibility() {
             hooks.SwitchVersion(identity_.RadioVersion);
         return false;
     }
-    if (docBand / 8 <= 3 && docBand / 8 == identity_.RadioBandCode / 8) {
+    if (BandGroupOf(docBand) <= 3 && BandGroupOf(docBand) == BandGroupOf(identity_.RadioBandCode)) {
         if (s_.Show(9014, Buttons::OkCancel, Icon::Exclamation) == Answer::Ok) return true;
         lastError_ = s_.GetLangText(9014);
         return false;

@@ -60,13 +60,7 @@ class TransferController {
     bool Active() const;
     int Kind() const;
     int Step() const;
-    int CurrentAddress() const { return currentAddress_; }
     int LastPercentage() const { return lastPercentage_; }
-    const RadioImage& Image() const { return image_; }
-    RadioImage& Image() { return image_; }
-    const InfoImage& Info() const { return info_; }
-    const RadioIdentity& Identity() const { return identity_; }
-    int ProgramRequestsSent() const { return programRequests_; }
     // Why the last transfer failed, for a caller that is not a window.
     const std::string& LastError() const { return lastError_; }
     bool LastSucceeded() const { return lastSucceeded_; }
@@ -104,7 +98,6 @@ class TransferController {
     int currentAddress_ = -16;
     int endAddress_ = 0x12FF;
     int lastPercentage_ = 0;
-    int programRequests_ = 0;
     RadioImage image_{};
     InfoImage info_{};
     RadioIdentity identity_;

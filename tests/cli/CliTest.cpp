@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "cli/Commands.h"
+#include "cli/CliRunner.h"
 #include "cli/Json.h"
 
 using namespace pz;
@@ -13,14 +13,10 @@ namespace {
 struct CliTest : ::testing::Test {
     pz::test::TempInstall install;
     std::string file = install.File("radio.dat").string();
-    std::string out, err;
-    int Run(std::vector<std::string> args) {
-        std::ostringstream o, e;
-        int rc = RunCli(args, install.AppDir(), o, e);
-        out = o.str();
-        err = e.str();
-        return rc;
-    }
+    pz::test::CliRunner cli{install.AppDir()};
+    std::string& out = cli.out;
+    std::string& err = cli.err;
+    int Run(const std::vector<std::string>& args) { return cli.Run(args); }
     bool Has(const std::string& text) const { return out.find(text) != std::string::npos; }
 };
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "cli/Commands.h"
+#include "cli/CliRunner.h"
 #include "sim/PtyRadio.h"
 
 using namespace pz;
@@ -15,7 +15,9 @@ struct PtyLinkTest : ::testing::Test {
     pz::test::TempInstall install;
     sim::RadioSim radio;
     std::unique_ptr<sim::PtyRadio> pty;
-    std::string out, err;
+    pz::test::CliRunner cli{install.AppDir()};
+    std::string& out = cli.out;
+    std::string& err = cli.err;
     std::string file = install.File("radio.dat").string();
 
     void StartRadio() {
@@ -26,13 +28,7 @@ struct PtyLinkTest : ::testing::Test {
     void TearDown() override {
         if (pty) pty->Stop();
     }
-    int Run(std::vector<std::string> args) {
-        std::ostringstream o, e;
-        int rc = RunCli(args, install.AppDir(), o, e);
-        out = o.str();
-        err = e.str();
-        return rc;
-    }
+    int Run(const std::vector<std::string>& args) { return cli.Run(args); }
     std::string Dev() const { return pty->DevicePath(); }
 };
 
