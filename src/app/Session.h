@@ -1,6 +1,6 @@
 // The one state object of the program: settings, language, version table,
-// the document, the editing preferences and the hooks through which the core
-// asks open windows to redraw. Owned by the application and passed by
+// the document, the editing preferences and the notifier through which the
+// core tells open windows what changed. Owned by the application and passed by
 // reference; there are no mutable globals.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangeNotifier.h"
 #include "app/Language.h"
 #include "app/Prompter.h"
 #include "app/VersionTable.h"
@@ -62,38 +63,10 @@ struct ChannelClipboard {
     bool ClipboardFull = false;
 };
 
-// The busy-lock drop-down of an open channel edit dialog and its hidden
-// master list; the core rebuilds and selects them, the dialog redraws.
-struct BusyLockBoxes {
-    ListBox* Shown = nullptr;
-    ListBox* Master = nullptr;
-    bool* WandToSave = nullptr;
-};
-
-// What the core needs from the channel windows. Every hook may be empty.
-// The answer of the paste or delete prompt: nullopt when it was closed
-// without Yes or No.
+// The answer of the paste or delete prompt with its do-not-ask box.
 struct ConfirmAnswer {
     bool Yes = false;
     bool DontAskAgain = false;
-};
-
-struct ChannelViews {
-    bool GridOpen = false;
-    bool EditDialogOpen = false;
-    bool OptionsOpen = false;
-    int GridCurrentRow = 1;   // the grid's current row: the channel the commands act on
-    int EditDialogChannel = 0; // the channel the edit dialog shows
-    bool GridSkipNextEntry = false;
-    bool GridSkipNextRedirect = false;
-    std::function<void(int number)> ReShowGridRow;
-    std::function<void()> ReShowAllGrid;
-    std::function<void()> ReloadEditDialog;
-    std::function<void()> ReshowOptionsByCh;
-    std::function<BusyLockBoxes()> EditBusyLockBoxes;
-    std::function<void()> EditBusyLockChanged;
-    // The paste (mode 1) or delete (mode 2) prompt with its do-not-ask box.
-    std::function<std::optional<ConfirmAnswer>(int mode)> AskConfirm;
 };
 
 struct TransferState {
@@ -113,7 +86,11 @@ class Session : public Alerts {
     Document doc;
     Habits habits;
     ChannelClipboard clipboard;
-    ChannelViews views;
+    // Open windows listen here for what changed in the document.
+    ChangeNotifier changes;
+    // The paste (mode 1) or delete (mode 2) prompt with its do-not-ask box;
+    // nullopt when it was closed without Yes or No. Empty: nobody to ask.
+    std::function<std::optional<ConfirmAnswer>(int mode)> AskConfirm;
     TransferState transfer;
     bool InitKeepsChannels = false;
     // Starts another installed program version; false when it cannot.

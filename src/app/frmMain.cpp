@@ -78,17 +78,10 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     timerCHEdit_.setInterval(20);
     connect(&timerCHEdit_, &QTimer::timeout, this, &frmMain::TimerCHEdit_Timer);
 
-    // The views the core asks to redraw.
-    s_.views.ReShowGridRow = [this](int n) {
-        if (auto* grid = ChannelWindow()) grid->reShowGrid(n);
-    };
-    s_.views.ReShowAllGrid = [this] {
-        if (auto* grid = ChannelWindow()) grid->reShowAllGrid();
-    };
-    s_.views.ReloadEditDialog = [this] {
-        if (editDialog_) editDialog_->SetGridEditData(false);
-    };
-    s_.views.AskConfirm = [this](int mode) { return FrmMsgConfirm::Ask(s_, mode, this); };
+    s_.AskConfirm = [this](int mode) { return FrmMsgConfirm::Ask(s_, mode, this); };
+    // The channel commands are offered while the channel window is the
+    // active document window, whatever opened or closed it.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { FollowActiveWindow(); });
 
     SetUpLink();
     RestoreWindowState();
@@ -102,7 +95,7 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
 
 frmMain::~frmMain() {
     if (transfer_) transfer_->hooks = TransferHooks{};
-    s_.views = ChannelViews{};
+    s_.AskConfirm = nullptr;
 }
 
 void frmMain::SetUpLink() {
@@ -433,6 +426,10 @@ void frmMain::Change_Language() {
     LoadTree();
 }
 
+void frmMain::FollowActiveWindow() {
+    ShowCHInfo(channelSub_ && ChannelWindow() && mdi_->currentSubWindow() == channelSub_);
+}
+
 void frmMain::ShowCHInfo(bool show) {
     channelMenu_->menuAction()->setVisible(show);
     for (QAction* a : toolBar_->actions())
@@ -457,7 +454,7 @@ frmCommChInfo* frmMain::ChannelWindow() const {
 }
 
 frmCommChInfo* frmMain::OpenChannelWindow() {
-    if (channelSub_) {
+    if (channelSub_ && ChannelWindow()) {
         mdi_->setActiveSubWindow(channelSub_);
         return ChannelWindow();
     }
@@ -465,6 +462,13 @@ frmCommChInfo* frmMain::OpenChannelWindow() {
     channelSub_ = mdi_->addSubWindow(grid);
     channelSub_->setAttribute(Qt::WA_DeleteOnClose);
     channelSub_->setObjectName("frmCommChInfoWindow");
+    // However the window goes, the channel commands go with it.
+    connect(channelSub_, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { FollowActiveWindow(); }); });
+    connect(grid, &QObject::destroyed, this, [this, sub = channelSub_] {
+        if (sub) sub->close(); // an empty frame is no channel window
+        QTimer::singleShot(0, this, [this] { FollowActiveWindow(); });
+    });
     grid->show();
     CascadeDocumentWindows();
     // The channel window opens at its full size where the frame allows it.

@@ -53,6 +53,8 @@ class frmMain : public QMainWindow {
     void ShowMainTxt();
     void LoadTree();
     void ShowCHInfo(bool show);
+    // Shows the channel commands while the channel window is the active one.
+    void FollowActiveWindow();
     void CloseCurAllWindows();
     void CloseCurAllOtherWindows(QWidget* spare);
     void LoadNewDoc();

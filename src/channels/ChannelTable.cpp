@@ -62,11 +62,6 @@ std::string CleanName(std::string_view value) {
     return out;
 }
 
-void RefreshViews(Session& s, int number) {
-    if (s.views.GridOpen && s.views.ReShowGridRow) s.views.ReShowGridRow(number);
-    if (s.views.EditDialogOpen && s.views.ReloadEditDialog) s.views.ReloadEditDialog();
-}
-
 } // namespace
 
 const char* ColumnFieldName(int code) {
@@ -245,14 +240,10 @@ void SetChannelCell(Session& s, int number, int code, std::string_view valueIn) 
             SnapChannelFre(band, plug.Channels[added], &s);
         }
     }
-    RefreshViews(s, number);
+    s.changes.Announce(Change::Channel, number);
 }
 
 void CheckChannelRefs(Session& s) {
-    if (s.views.OptionsOpen && s.views.ReshowOptionsByCh) {
-        s.views.ReshowOptionsByCh();
-        return;
-    }
     auto& plug = s.doc.CodePlug;
     auto& opt = plug.Features.OptFeatures;
     if (opt.PriorityCh > 0 && !IsChannelUsable(plug, opt.PriorityCh)) opt.PriorityCh = 0;
@@ -268,30 +259,26 @@ void CheckChannelRefs(Session& s) {
         if (first) opt.CurFmCh = static_cast<int16_t>(first);
         else opt.FmWorkMode = 0;
     }
+    s.changes.Announce(Change::OptionRefs);
 }
 
-void SyncBusyLock(Session& s, int number) {
+BusyLockChoices SyncBusyLock(Session& s, int number, bool forDialog) {
+    BusyLockChoices out;
     auto& plug = s.doc.CodePlug;
     int slot = FindChannel(plug, number);
-    if (slot < 0) return;
+    if (slot < 0) return out;
     ChannelRecord& ch = plug.Channels[slot];
     const int tone = ch.Reverse != 0 ? ch.TxTone : ch.RxTone;
-    BusyLockBoxes boxes;
-    if (s.views.EditDialogOpen && s.views.EditBusyLockBoxes) boxes = s.views.EditBusyLockBoxes();
-    const bool dialog = boxes.Shown && boxes.Master && boxes.Master->Count() >= 3;
-    if (dialog) {
-        boxes.Shown->Items.assign(boxes.Master->Items.begin(), boxes.Master->Items.begin() + 2);
-        if (tone != 0) boxes.Shown->Items.push_back(boxes.Master->Items[2]);
-        boxes.Shown->Index = -1;
-    }
+    out.Entries = tone != 0 ? 3 : 2;
     if (tone == 0 && ch.BusyLock == 2) ch.BusyLock = 1;
-    if (dialog) {
-        if (boxes.WandToSave) *boxes.WandToSave = false;
-        ShowListText(*boxes.Shown, ListTextOf(*boxes.Master, ch.BusyLock));
-        boxes.Master->SetText(boxes.Shown->Text());
-        ListValueOf(*boxes.Master, ch.BusyLock);
-        if (s.views.EditBusyLockChanged) s.views.EditBusyLockChanged();
+    if (forDialog) {
+        // The dialog's list holds the first two or three entries of the
+        // four-entry master list; a stored value the list does not offer
+        // shows (and stores) its first entry.
+        if (ch.BusyLock < 0 || ch.BusyLock >= out.Entries) ch.BusyLock = 0;
+        out.Selected = ch.BusyLock;
     }
+    return out;
 }
 
 void ApplyIdCodeLength(Session& s) {
@@ -305,7 +292,7 @@ void ApplyIdCodeLength(Session& s) {
         SetField(ch.IdCode, "000");
         changed = true;
     }
-    if (changed && s.views.EditDialogOpen && s.views.ReloadEditDialog) s.views.ReloadEditDialog();
+    if (changed) s.changes.Announce(Change::IdCodeLength);
 }
 
 std::vector<std::string> AutoDialMemPicker(const Session& s) {

@@ -70,7 +70,16 @@ void SetChannelField(Session& s, ChannelRecord& ch, int code, std::string_view v
 void SetChannelCell(Session& s, int number, int code, std::string_view value);
 
 void CheckChannelRefs(Session& s);
-void SyncBusyLock(Session& s, int number);
+// The busy-lock entries a channel offers: the first two of the list (off,
+// carrier), and the third (tone) only while the governing tone is on; a
+// busy lock that needs a tone without one falls back to carrier. For the
+// edit dialog, which shows only the offered entries, a stored value outside
+// them becomes entry 0; Selected is the entry to show.
+struct BusyLockChoices {
+    int Entries = 0;   // 0 when the channel does not exist
+    int Selected = -1;
+};
+BusyLockChoices SyncBusyLock(Session& s, int number, bool forDialog = false);
 void ApplyIdCodeLength(Session& s);
 int RequiredIdCodeLength(const CodePlugRecord& plug);
 

@@ -128,14 +128,22 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
     layout->addLayout(checks);
     layout->addLayout(buttons);
 
-    // The dialog's busy-lock list is rebuilt by the core while it is open.
-    s_.views.EditBusyLockBoxes = [this] { return BusyLockBoxesForCore(); };
-    s_.views.EditBusyLockChanged = [this] { ShowBusyLockBox(); };
     Guarded(s_, "FrmCHInfoEdit_Form_Load", [&] {
         busyMaster_ = BusyLockMasterList(s_);
         ApplyCaptions();
-        s_.views.EditDialogOpen = true;
         SetGridEditData(true);
+    });
+    changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
+        switch (e.What) {
+        case Change::Channel:
+            if (e.Number == ShownChannel()) SetGridEditData(false);
+            break;
+        case Change::AllChannels:
+        case Change::IdCodeLength:
+        case Change::DtmfMemories:
+        case Change::DocumentReplaced: SetGridEditData(false); break;
+        default: break;
+        }
     });
 }
 
@@ -161,18 +169,12 @@ void FrmCHInfoEdit::FillCombo(QComboBox* box, const ListBox& list, int storedInd
     box->setCurrentIndex(index);
 }
 
-BusyLockBoxes FrmCHInfoEdit::BusyLockBoxesForCore() {
-    busyShown_.Items.clear();
-    for (int i = 0; i < combo2_[6]->count(); ++i) busyShown_.Items.push_back(S(combo2_[6]->itemText(i)));
-    busyShown_.Index = combo2_[6]->currentIndex();
-    return BusyLockBoxes{&busyShown_, &busyMaster_, &wandToSave_};
-}
-
-void FrmCHInfoEdit::ShowBusyLockBox() {
+void FrmCHInfoEdit::ShowBusyLockBox(int number) {
+    const BusyLockChoices choices = SyncBusyLock(s_, number, true);
     QComboBox* box = combo2_[6];
     box->clear();
-    for (const auto& item : busyShown_.Items) box->addItem(Q(item));
-    box->setCurrentIndex(busyShown_.Index);
+    for (int i = 0; i < choices.Entries && i < busyMaster_.Count(); ++i) box->addItem(Q(busyMaster_.Items[i]));
+    box->setCurrentIndex(choices.Selected);
 }
 
 void FrmCHInfoEdit::SetEmptyForm() {
@@ -201,13 +203,12 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
     Guarded(s_, "FrmCHInfoEdit_SetGridEditData", [&] {
         frmCommChInfo* grid = main_.ChannelWindow();
         if (gridChange) {
-            int row = grid ? grid->CurrentCell().Row : s_.views.GridCurrentRow;
+            int row = grid ? grid->CurrentCell().Row : ShownChannel();
             selector_->setCurrentIndex(std::clamp(row, 1, kVfoNumber) - 1);
         } else if (grid) {
             grid->SetCurrentCellRow(ShownChannel());
         }
         const int number = ShownChannel();
-        s_.views.EditDialogChannel = number;
         dirty_[0] = dirty_[1] = dirty_[2] = dirty_[3] = false;
         const auto& plug = s_.doc.CodePlug;
         const int slot = FindChannel(plug, number);
@@ -243,7 +244,7 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
         for (const auto& item : autoDial.Items) combo2_[8]->addItem(Q(item));
         int dial = combo2_[8]->findText(QString::number(ch.AutoDialMem));
         combo2_[8]->setCurrentIndex(ch.AutoDialMem == 0 || dial < 0 ? 0 : dial);
-        SyncBusyLock(s_, number);
+        ShowBusyLockBox(number);
         const int16_t flags[7] = {ch.ScanSkip, ch.Scramble, ch.TxInhibit, ch.Talkaround,
                                   ch.Reverse,  ch.Whisper,  ch.Compander};
         for (int i = 0; i < 7; ++i) {
@@ -311,6 +312,7 @@ void FrmCHInfoEdit::ComboChosen(int i) {
     const QString text = box->currentText();
     if (text.isEmpty() || text == " " || box->currentIndex() < 0) return;
     if (i == 6) {
+        // The shown entries are the first ones of the master list.
         ListBox master = busyMaster_;
         master.SetText(S(text));
         Store(kComboCodes[i], std::to_string(std::max(0, master.Index)));
@@ -375,12 +377,23 @@ bool FrmCHInfoEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmCHInfoEdit::closeEvent(QCloseEvent* event) {
-    CommitPendingEdit();
-    s_.views.EditDialogOpen = false;
-    s_.views.EditDialogChannel = 0;
-    s_.views.EditBusyLockBoxes = nullptr;
-    s_.views.EditBusyLockChanged = nullptr;
+    Guarded(s_, "FrmCHInfoEdit_Form_Unload", [&] { CommitPendingEdit(); });
+    changes_.Reset();
     QDialog::closeEvent(event);
+}
+
+// Escape ends the dialog through done(), which closes it without a close
+// event: what was typed is stored here as on every other way out.
+void FrmCHInfoEdit::done(int result) {
+    Guarded(s_, "FrmCHInfoEdit_Form_Unload", [&] { CommitPendingEdit(); });
+    changes_.Reset();
+    QDialog::done(result);
+}
+
+void FrmCHInfoEdit::hideEvent(QHideEvent* event) {
+    // However the dialog leaves the screen, pending edits are stored.
+    Guarded(s_, "FrmCHInfoEdit_Form_Unload", [&] { CommitPendingEdit(); });
+    QDialog::hideEvent(event);
 }
 
 } // namespace pz

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "app/ChangeNotifier.h"
 #include "app/Session.h"
 #include "codec/ListBinding.h"
 
@@ -29,9 +30,6 @@ class FrmCHInfoEdit : public QDialog {
     void ReShowEditTxFre(bool showOffset);
     void CommitPendingEdit();
 
-    // The busy-lock list and its master, for the core's SyncBusyLock.
-    BusyLockBoxes BusyLockBoxesForCore();
-    void ShowBusyLockBox();
 
     int ShownChannel() const;
     QComboBox* Selector() const { return selector_; }
@@ -46,6 +44,8 @@ class FrmCHInfoEdit : public QDialog {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void done(int result) override;
 
   private:
     void ApplyCaptions();
@@ -57,6 +57,7 @@ class FrmCHInfoEdit : public QDialog {
     void ComboChosen(int index);
     void FillCombo(QComboBox* box, const ListBox& list, int storedIndex);
     void SetEmptyForm();
+    void ShowBusyLockBox(int number);
 
     Session& s_;
     frmMain& main_;
@@ -69,7 +70,8 @@ class FrmCHInfoEdit : public QDialog {
     QCheckBox* check1_[7] = {};
     QLabel* txLabel_ = nullptr;
     std::vector<std::pair<QLabel*, int>> labels_;
-    ListBox busyShown_, busyMaster_;
+    ListBox busyMaster_;
+    ChangeNotifier::Subscription changes_;
     bool wandToSave_ = true;
     bool dirty_[4] = {}; // Text1, Text2, name, Text4
 };

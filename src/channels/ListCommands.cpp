@@ -14,8 +14,8 @@ bool IsMemoryRow(int r) { return r >= 1 && r <= 128; }
 // a Yes or No answer updates and saves the preferences.
 void AskHowToProceed(Session& s, ConfirmMode mode) {
     const bool noPrompt = mode == ConfirmMode::Paste ? s.habits.PasteNoPrompt : s.habits.DeleteNoPrompt;
-    if (noPrompt || !s.views.AskConfirm) return;
-    if (auto answer = s.views.AskConfirm(static_cast<int>(mode)))
+    if (noPrompt || !s.AskConfirm) return;
+    if (auto answer = s.AskConfirm(static_cast<int>(mode)))
         ApplyConfirmAnswer(s, mode, answer->Yes, answer->DontAskAgain);
 }
 
@@ -137,14 +137,11 @@ void ClearChannel(Session& s, int r) {
 }
 
 void RefreshChannel(Session& s, int n) {
-    if (s.views.GridOpen && s.views.ReShowGridRow) s.views.ReShowGridRow(n);
-    if (s.views.EditDialogOpen && s.views.EditDialogChannel == n && s.views.ReloadEditDialog)
-        s.views.ReloadEditDialog();
+    s.changes.Announce(Change::Channel, n);
 }
 
 void RefreshAllChannels(Session& s) {
-    if (s.views.GridOpen && s.views.ReShowAllGrid) s.views.ReShowAllGrid();
-    if (s.views.EditDialogOpen && s.views.ReloadEditDialog) s.views.ReloadEditDialog();
+    s.changes.Announce(Change::AllChannels);
 }
 
 void RunChannelCommand(Session& s, ChannelCommand command, int r) {

@@ -132,12 +132,18 @@ frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
         InitShowGrid();
         ChangShowByLanguage();
         SetGridData();
-        s_.views.GridOpen = true;
-        s_.views.GridCurrentRow = 1;
         current_ = {1, 1};
         grid_->setCurrentCell(0, 1);
         activatePending_ = true;
         enteringEnabled_ = true;
+    });
+    changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
+        switch (e.What) {
+        case Change::Channel: reShowGrid(e.Number); break;
+        case Change::AllChannels: reShowAllGrid(); break;
+        case Change::DocumentReplaced: SetGridData(); break;
+        default: break;
+        }
     });
 }
 
@@ -313,29 +319,26 @@ bool frmCommChInfo::FlexConcludeRx() {
 
 void frmCommChInfo::CurrentChanged(int row, int col) {
     if (row < 1) return;
-    if (!languageRefresh_) {
-        s_.views.GridCurrentRow = row;
-        main_.SetChannelCommandState(row);
-    }
+    if (!languageRefresh_) main_.SetChannelCommandState(row);
     EnterCell(row, col);
 }
 
 void frmCommChInfo::EnterCell(int row, int col) {
     if (!enteringEnabled_) return;
-    if (s_.views.GridSkipNextEntry) {
-        s_.views.GridSkipNextEntry = false;
+    if (skipNextEntry_) {
+        skipNextEntry_ = false;
         return;
     }
     UpdateCaption(row);
     if (!committing_) grid_->setFocus();
     previous_ = current_;
-    if (s_.views.GridSkipNextRedirect) {
-        s_.views.GridSkipNextRedirect = false;
+    if (skipNextRedirect_) {
+        skipNextRedirect_ = false;
     } else {
         if (col >= 2 && col <= 9 && !FlexConcludeRx()) return;
         if (col == 5 && CellText(row, 2).isEmpty()) {
             current_ = {row, 2};
-            s_.views.GridSkipNextRedirect = true;
+            skipNextRedirect_ = true;
             MoveTo(row, 2);
             return;
         }
@@ -349,8 +352,9 @@ void frmCommChInfo::EnterGridEdit() {
         GridCell c = CursorCell();
         if (c.Row < 1) return;
         current_ = c;
+        editorCell_ = c;
         oldTopRow_ = TopRow();
-        if (s_.views.EditDialogOpen && main_.EditDialog()) main_.EditDialog()->SetGridEditData(true);
+        if (FrmCHInfoEdit* dialog = main_.EditDialog()) dialog->SetGridEditData(true);
         if (c.Col == 1 || c.Col == 2) {
             if (c.Col == 2 && CellText(c.Row, 2).isEmpty() && c.Row == previous_.Row && previous_.Col == 1)
                 SetCellText(c.Row, 2, CellText(c.Row, 1));
@@ -377,14 +381,14 @@ void frmCommChInfo::EnterGridEdit() {
 
 void frmCommChInfo::SetShowEditData() {
     Guarded(s_, "frmCommChInfo_SetShowEditData", [&] {
-        const QString text = CellText(current_.Row, current_.Col);
+        const QString text = CellText(editorCell_.Row, editorCell_.Col);
         if (text1_->isVisible()) {
             text1_->setText(text);
             text1Dirty_ = false;
         } else if (text2_->isVisible()) {
             text2_->setText(text);
             text2Dirty_ = false;
-        } else if (QComboBox* box = ComboFor(current_.Col); box && box->isVisible()) {
+        } else if (QComboBox* box = ComboFor(editorCell_.Col); box && box->isVisible()) {
             if (!text.isEmpty() && box->currentText() != text) {
                 int index = box->findText(text);
                 if (index >= 0) box->setCurrentIndex(index);
@@ -419,7 +423,7 @@ void frmCommChInfo::CommitCellEdit() {
     if (committing_) return;
     committing_ = true;
     Guarded(s_, "frmCommChInfo_CommitCellEdit", [&] {
-        const GridCell c = current_;
+        const GridCell c = editorCell_;
         if (c.Col == 1 && text1_->isVisible()) {
             std::string text = FormatFrequencyEntry(S(text1_->text()));
             text1Dirty_ = false;
@@ -449,7 +453,7 @@ void frmCommChInfo::Text1FocusOut() {
     if (!text1_->isVisible() || !text1Dirty_ || committing_) return;
     committing_ = true;
     Guarded(s_, "frmCommChInfo_Text1_LostFocus", [&] {
-        const GridCell c = current_;
+        const GridCell c = editorCell_;
         std::string typed = S(text1_->text());
         text1Dirty_ = false;
         if (c.Col == 2 && s_.habits.UseOffsetFre) SetChannelCell(s_, c.Row, kColTx, typed);
@@ -468,7 +472,7 @@ bool frmCommChInfo::Text1Key(QKeyEvent* key) {
     if (IsCutCopyPaste(key)) return true;
     if (IsEnter(key)) {
         Guarded(s_, "rmCommChInfo_Text1_KeyPress", [&] {
-            const int col = current_.Col;
+            const int col = editorCell_.Col;
             const bool empty = text1_->text().isEmpty();
             if (col >= 1 && col <= 3) CommitCellEdit();
             if (col == 1 && empty) GridNextLine();
@@ -479,7 +483,7 @@ bool frmCommChInfo::Text1Key(QKeyEvent* key) {
     bool above127 = false;
     char c = PrintableChar(key, &above127);
     if (above127) return true;
-    if (c && !AcceptFrequencyChar(c, current_.Col == 2 && s_.habits.UseOffsetFre)) return true;
+    if (c && !AcceptFrequencyChar(c, editorCell_.Col == 2 && s_.habits.UseOffsetFre)) return true;
     return false;
 }
 
@@ -487,7 +491,7 @@ bool frmCommChInfo::Text2Key(QKeyEvent* key) {
     if (IsCutCopyPaste(key)) return true;
     if (IsEnter(key)) {
         Guarded(s_, "frmCommChInfo_Text2_KeyPress", [&] {
-            if (current_.Col >= 1 && current_.Col <= 3) CommitCellEdit();
+            if (editorCell_.Col >= 1 && editorCell_.Col <= 3) CommitCellEdit();
             GridNextCol();
         });
         return true;
@@ -544,7 +548,7 @@ void frmCommChInfo::ScrollChanged(int) {
     userScroll_ = false;
     if (!user || codeMoveTopRow_ || scrollTimer_.isActive()) {
         if (!user) oldTopRow_ = TopRow();
-        if (VisibleEditor()) PlaceEditor(VisibleEditor(), current_.Row, current_.Col);
+        if (VisibleEditor()) PlaceEditor(VisibleEditor(), editorCell_.Row, editorCell_.Col);
         return;
     }
     scrollTimer_.start();
@@ -555,7 +559,7 @@ void frmCommChInfo::ScrollChanged(int) {
         codeMoveTopRow_ = false;
     }
     oldTopRow_ = TopRow();
-    if (VisibleEditor()) PlaceEditor(VisibleEditor(), current_.Row, current_.Col);
+    if (VisibleEditor()) PlaceEditor(VisibleEditor(), editorCell_.Row, editorCell_.Col);
 }
 
 void frmCommChInfo::ShowContextMenu(const QPoint& pos) {
@@ -606,8 +610,8 @@ void frmCommChInfo::showEvent(QShowEvent* event) {
 
 void frmCommChInfo::closeEvent(QCloseEvent* event) {
     Guarded(s_, "frmCommChInfo_Form_Unload", [&] { CommitPendingEdit(); });
-    s_.views.GridOpen = false;
     enteringEnabled_ = false;
+    main_.ShowCHInfo(false);
     QWidget::closeEvent(event);
 }
 
@@ -615,7 +619,7 @@ void frmCommChInfo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int rowHeight = std::max(1, grid_->rowHeight(std::max(0, current_.Row - 1)));
     visibleRows_ = std::max(1, static_cast<int>(std::nearbyint(double(grid_->height()) / rowHeight - 4)));
-    if (QWidget* editor = VisibleEditor()) PlaceEditor(editor, current_.Row, current_.Col);
+    if (QWidget* editor = VisibleEditor()) PlaceEditor(editor, editorCell_.Row, editorCell_.Col);
 }
 
 } // namespace pz

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/ChangeNotifier.h"
 #include "app/Session.h"
 #include "channels/GridText.h"
 #include "channels/ListCommands.h"
@@ -92,6 +93,9 @@ class frmCommChInfo : public QWidget {
     QPushButton* closeButton_ = nullptr;
     GridCell current_{1, 1};
     GridCell previous_{1, 1};
+    // The cell the in-place editor lies over: what it holds is stored there,
+    // even when the edit dialog has since pointed the current cell elsewhere.
+    GridCell editorCell_{1, 1};
     int oldTopRow_ = 1;
     int visibleRows_ = 10;
     bool enteringEnabled_ = false;
@@ -102,6 +106,9 @@ class frmCommChInfo : public QWidget {
     bool text1Dirty_ = false;
     bool text2Dirty_ = false;
     bool committing_ = false;
+    bool skipNextEntry_ = false;
+    bool skipNextRedirect_ = false;
+    ChangeNotifier::Subscription changes_;
     QTimer scrollTimer_;
     QTimer doubleClickTimer_;
 };

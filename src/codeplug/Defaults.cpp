@@ -140,11 +140,6 @@ std::filesystem::path FallbackTemplatePathFor(const Session& s) {
 void BuildDefaultChannels(Session& s) {
     auto& plug = s.doc.CodePlug;
     plug.ChannelCount = 0;
-    s.views.GridCurrentRow = 1;
-    s.views.GridOpen = false;
-    s.views.EditDialogOpen = false;
-    s.views.GridSkipNextEntry = false;
-    s.views.GridSkipNextRedirect = false;
     const int code = BandCodeOf(s.band().BandText);
     double mhz;
     if (code == 13 || code == 14) mhz = 145.0;

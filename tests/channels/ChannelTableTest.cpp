@@ -11,13 +11,13 @@ namespace {
 
 struct ChannelTest : ::testing::Test {
     SessionFixture f{"400 - 470 MHz"};
-    std::vector<int> redrawn;
-    int dialogReloads = 0;
+    std::vector<int> redrawn; // channels announced as changed
+    ChangeNotifier::Subscription listening;
     void SetUp() override {
         NewDocument(f.s);
-        f.s.views.GridOpen = true;
-        f.s.views.ReShowGridRow = [this](int n) { redrawn.push_back(n); };
-        f.s.views.ReloadEditDialog = [this] { ++dialogReloads; };
+        listening = f.s.changes.Subscribe([this](const ChangeEvent& e) {
+            if (e.What == Change::Channel) redrawn.push_back(e.Number);
+        });
     }
     ChannelRecord& Ch(int number) {
         int slot = FindChannel(f.s.doc.CodePlug, number);
@@ -172,39 +172,45 @@ TEST_F(ChannelTest, OptionReferencesFollowTheChannels) {
     CheckChannelRefs(f.s);
     EXPECT_EQ(Opt().FmWorkMode, 0);
 
-    int reshown = 0;
-    f.s.views.OptionsOpen = true;
-    f.s.views.ReshowOptionsByCh = [&] { ++reshown; };
+    int announced = 0;
+    auto sub = f.s.changes.Subscribe([&](const ChangeEvent& e) { announced += e.What == Change::OptionRefs; });
     Opt().PriorityCh = 99;
     CheckChannelRefs(f.s);
-    EXPECT_EQ(reshown, 1);
-    EXPECT_EQ(Opt().PriorityCh, 99) << "the open window revalidates its own controls";
+    EXPECT_EQ(announced, 1) << "an open options window redraws from the revalidated record";
+    EXPECT_EQ(Opt().PriorityCh, 0);
 }
 
-TEST_F(ChannelTest, SyncBusyLockRebuildsTheDialogList) {
-    ListBox shown, master{{"Off", "Carrier", "CTCSS/DCS", "Tone Mismatch"}, 0};
-    bool wand = true;
-    f.s.views.EditDialogOpen = true;
-    f.s.views.EditBusyLockBoxes = [&] { return BusyLockBoxes{&shown, &master, &wand}; };
+TEST_F(ChannelTest, BusyLockChoicesFollowTheGoverningTone) {
     Ch(1).BusyLock = 2;
     Ch(1).RxTone = 5;
-    SyncBusyLock(f.s, 1);
-    EXPECT_EQ(shown.Items.size(), 3u);
-    EXPECT_EQ(shown.Text(), "CTCSS/DCS");
-    EXPECT_FALSE(wand);
+    BusyLockChoices c = SyncBusyLock(f.s, 1, true);
+    EXPECT_EQ(c.Entries, 3);
+    EXPECT_EQ(c.Selected, 2);
     EXPECT_EQ(Ch(1).BusyLock, 2);
 
     Ch(1).Reverse = 1; // the transmit tone governs, and it is off
-    SyncBusyLock(f.s, 1);
-    EXPECT_EQ(shown.Items.size(), 2u);
+    c = SyncBusyLock(f.s, 1, true);
+    EXPECT_EQ(c.Entries, 2);
+    EXPECT_EQ(c.Selected, 1);
     EXPECT_EQ(Ch(1).BusyLock, 1);
-    EXPECT_EQ(master.Index, 1);
+
+    // A value the dialog's list does not offer shows and stores entry 0;
+    // without the dialog it stays.
+    Ch(1).BusyLock = 3;
+    EXPECT_EQ(SyncBusyLock(f.s, 1).Selected, -1);
+    EXPECT_EQ(Ch(1).BusyLock, 3);
+    EXPECT_EQ(SyncBusyLock(f.s, 1, true).Selected, 0);
+    EXPECT_EQ(Ch(1).BusyLock, 0);
+    EXPECT_EQ(SyncBusyLock(f.s, 77, true).Entries, 0) << "no such channel";
 }
 
 TEST_F(ChannelTest, IdCodeLengthFollowsDtmfSignalling) {
     SetChannelCell(f.s, 1, kColIdCode, "1234567");
+    int announced = 0;
+    auto sub = f.s.changes.Subscribe([&](const ChangeEvent& e) { announced += e.What == Change::IdCodeLength; });
     f.s.doc.CodePlug.Features.Dtmf.DtmfSignal = 1;
     ApplyIdCodeLength(f.s);
+    EXPECT_EQ(announced, 1);
     EXPECT_EQ(Ch(1).IdCodeMaxLen, 3);
     EXPECT_EQ(FieldValue(Ch(1).IdCode), "000");
     SetChannelCell(f.s, 4, kColRxFreq, "438");

@@ -18,7 +18,7 @@ struct ListCommandsTest : ::testing::Test {
     std::optional<ConfirmAnswer> answer;
     void SetUp() override {
         NewDocument(f.s);
-        f.s.views.AskConfirm = [this](int mode) {
+        f.s.AskConfirm = [this](int mode) {
             confirmModes.push_back(mode);
             return answer;
         };

@@ -1,0 +1,118 @@
+// Windows closed every way they can close leave nothing behind that the
+// program could still call, and what the user typed lands where it was typed.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "GuiSupport.h"
+#include "channels/ChannelTable.h"
+#include "channels/FrmCHInfoEdit.h"
+#include "channels/frmCommChInfo.h"
+
+using namespace pz;
+using pz::test::GuiFixture;
+using pz::test::WaitFor;
+
+namespace {
+
+bool HasChannel(Session& s, int n) { return FindChannel(s.doc.CodePlug, n) >= 0; }
+
+// Types a receive frequency into an empty grid row and presses Enter.
+void TypeIntoGrid(frmCommChInfo* grid, int row, const QString& text) {
+    grid->MoveTo(row, 1);
+    QTest::keyClicks(grid->Text1(), text);
+    QTest::keyClick(grid->Text1(), Qt::Key_Return);
+}
+
+struct CloseWay {
+    const char* Name;
+    std::function<void(GuiFixture&, FrmCHInfoEdit*)> Close;
+};
+
+} // namespace
+
+TEST(WindowLifetime, EditDialogClosedAnyWayThenEditingGoesOn) {
+    const CloseWay ways[] = {
+        {"Escape", [](GuiFixture&, FrmCHInfoEdit* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"Close button", [](GuiFixture&, FrmCHInfoEdit* d) { d->findChild<QPushButton*>("CommandClose")->click(); }},
+        {"close()", [](GuiFixture&, FrmCHInfoEdit* d) { d->close(); }},
+        {"Close All", [](GuiFixture& f, FrmCHInfoEdit*) { f.main->Menu("mnuCloseAll")->trigger(); }},
+        {"main window closes it", [](GuiFixture& f, FrmCHInfoEdit*) { f.main->CloseCurAllWindows(); }},
+        {"new document", [](GuiFixture& f, FrmCHInfoEdit*) { f.main->LoadNewDoc(); }},
+        {"deleted", [](GuiFixture&, FrmCHInfoEdit* d) { delete d; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        GuiFixture f;
+        FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+        const std::size_t listeners = f.s.changes.ListenerCount();
+        // A value still being typed in the dialog is stored on the way out.
+        dialog->Text4()->setFocus();
+        dialog->Text4()->clear();
+        QTest::keyClicks(dialog->Text4(), "4567");
+        way.Close(f, dialog);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(WaitFor([&] { return f.main->EditDialog() == nullptr; })) << "the dialog is gone";
+        EXPECT_LT(f.s.changes.ListenerCount(), listeners) << "its listener went with it";
+        if (std::string(way.Name) != "new document" && std::string(way.Name) != "deleted") {
+            EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].IdCode), "4567");
+        }
+        frmCommChInfo* grid = f.main->OpenChannelWindow();
+        ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); }));
+        TypeIntoGrid(grid, 9, "245.2");
+        EXPECT_TRUE(HasChannel(f.s, 9));
+        EXPECT_EQ(grid->CellText(9, 1), "245.20000");
+    }
+}
+
+TEST(WindowLifetime, ChannelWindowClosedAnyWayThenTheCoreChangesChannels) {
+    const std::function<void(GuiFixture&)> ways[] = {
+        [](GuiFixture& f) { f.main->ChannelWindow()->findChild<QPushButton*>("CommandClose")->click(); },
+        [](GuiFixture& f) { f.main->MdiArea()->activeSubWindow()->close(); },
+        [](GuiFixture& f) { f.main->Menu("mnuCloseAll")->trigger(); },
+        [](GuiFixture& f) { delete f.main->ChannelWindow(); },
+    };
+    int i = 0;
+    for (const auto& close : ways) {
+        SCOPED_TRACE(i++);
+        GuiFixture f;
+        f.main->MdiArea()->setActiveSubWindow(f.main->MdiArea()->subWindowList().front());
+        ASSERT_TRUE(f.main->Menu("MnuCHEdit")->isVisible());
+        close(f);
+        ASSERT_TRUE(WaitFor([&] { return f.main->ChannelWindow() == nullptr; }));
+        SetChannelCell(f.s, 3, kColRxFreq, "245.3"); // announces to nobody
+        EXPECT_TRUE(HasChannel(f.s, 3));
+        ASSERT_TRUE(WaitFor([&] { return !f.main->Menu("MnuCHEdit")->isVisible(); }))
+            << "the channel menu follows the window";
+        EXPECT_FALSE(f.main->ToolButton("CHCut")->isVisible());
+        f.main->OpenChannelWindow();
+        EXPECT_TRUE(f.main->Menu("MnuCHEdit")->isVisible());
+        EXPECT_TRUE(f.main->ToolButton("CHMoveDown")->isVisible());
+        EXPECT_EQ(f.main->ChannelWindow()->CellText(3, 1), "245.30000");
+    }
+}
+
+TEST(WindowLifetime, TypedValueLandsInTheCellsOwnChannel) {
+    GuiFixture f;
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    grid->MoveTo(5, 1);
+    ASSERT_TRUE(grid->Text1()->isVisible());
+    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    EXPECT_EQ(dialog->ShownChannel(), 5);
+    dialog->Selector()->setCurrentIndex(8);
+    emit dialog->Selector()->activated(8);
+    EXPECT_EQ(dialog->ShownChannel(), 9);
+    grid->Text1()->setFocus();
+    QTest::keyClicks(grid->Text1(), "245.2");
+    QTest::keyClick(grid->Text1(), Qt::Key_Return);
+    EXPECT_TRUE(HasChannel(f.s, 5)) << "stored in the row the editor lies over";
+    EXPECT_FALSE(HasChannel(f.s, 9));
+    EXPECT_EQ(grid->CellText(5, 1), "245.20000");
+}
