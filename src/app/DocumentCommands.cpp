@@ -1,5 +1,7 @@
 #include "app/DocumentCommands.h"
 
+#include <filesystem>
+
 #include "app/Session.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
@@ -17,8 +19,18 @@ std::string FileDialogFilter(const Session& s) { return s.GetLangText(9001) + " 
 bool SaveAsCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
     auto path = chooser.ChooseSave(FileDialogFilter(s), s.doc.DocPath);
     if (!path || path->empty()) return false;
-    s.doc.DocPath = *path;
+    std::filesystem::path chosen = *path;
+    // A name typed without an extension is a code-plug file all the same.
+    if (!chosen.has_extension() && chosen.has_filename()) chosen += ".dat";
+    const std::string oldPath = s.doc.DocPath;
+    const bool oldUntitled = s.doc.DocUntitled;
+    s.doc.DocPath = chosen.string();
     bool ok = SaveDocumentFile(s);
+    if (!ok) {
+        // A file that could not be written does not become the document's.
+        s.doc.DocPath = oldPath;
+        s.doc.DocUntitled = oldUntitled;
+    }
     Call(hooks.RefreshTitle);
     return ok;
 }
@@ -38,31 +50,39 @@ bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks
     switch (s.Show(kMsgAskSave, Buttons::YesNoCancel, Icon::Warning)) {
     case Answer::Yes:
         // A save the user asked for and that did not happen stops the command:
-        // going on would throw the changes away.
-        return SaveCommand(s, chooser, hooks);
+        // going on would throw the changes away. Exit runs the whole Save
+        // command; New and Open save straight to the document's file (the
+        // user has just said yes), or through Save As when it has none.
+        if (policy != UnsavedPolicy::Exit && !s.doc.DocUntitled) {
+            const bool ok = SaveDocumentFile(s);
+            Call(hooks.RefreshTitle);
+            return ok;
+        }
+        return policy == UnsavedPolicy::Exit ? SaveCommand(s, chooser, hooks) : SaveAsCommand(s, chooser, hooks);
     case Answer::No: return true;
-    default: return policy == UnsavedPolicy::CancelContinues;
+    default: return policy == UnsavedPolicy::New;
     }
 }
 
 bool NewCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
-    if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::CancelContinues)) return false;
+    if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::New)) return false;
     return s.Show(9026, Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
 bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
-    if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::CancelStops)) return false;
+    if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::Open)) return false;
     auto path = chooser.ChooseOpen(FileDialogFilter(s));
     if (!path || path->empty()) return false;
-    s.doc.DocPath = *path;
-    Call(hooks.CloseAllDocumentWindows);
-    if (LoadDocumentFile(s) != LoadOutcome::Loaded) return false;
+    // The windows close only once the file is known to be a code-plug; a
+    // refused file leaves the document, its path and the title alone.
+    if (LoadDocumentFile(s, *path, [&] { Call(hooks.CloseAllDocumentWindows); }) != LoadOutcome::Loaded)
+        return false;
     Call(hooks.ShowLoadedDocument);
     return true;
 }
 
 bool ExitCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
-    return ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::CancelStops);
+    return ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::Exit);
 }
 
 std::string ModelNameText(const Session& s) {

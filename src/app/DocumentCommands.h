@@ -33,8 +33,9 @@ bool SaveCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
 bool SaveAsCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
 
 // The unsaved-changes question (9006). Returns false when the user cancelled
-// or chose to save and the save did not happen, so nothing is lost.
-enum class UnsavedPolicy { CancelStops, CancelContinues };
+// (New goes on after Cancel) or chose to save and the save did not happen, so
+// nothing is lost.
+enum class UnsavedPolicy { New, Open, Exit };
 bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks& hooks,
                            UnsavedPolicy policy);
 

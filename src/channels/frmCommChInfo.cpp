@@ -293,6 +293,9 @@ QWidget* frmCommChInfo::VisibleEditor() const {
 }
 
 void frmCommChInfo::SetEditDisable() {
+    // Hiding the editor that has the focus would pass the focus on like Tab,
+    // and the grid would take that as a move to the next cell.
+    if (QWidget* editor = VisibleEditor(); editor && editor->hasFocus()) grid_->setFocus();
     text1_->hide();
     text2_->hide();
     for (QComboBox* c : combos_) c->hide();
@@ -312,6 +315,11 @@ bool frmCommChInfo::FlexConcludeRx() {
         if (CellText(c.Row, 1).isEmpty()) {
             ok = false;
             MoveTo(c.Row, 1);
+            // A mouse press selects its cell after this; the highlight then
+            // follows the cursor once the press is done.
+            QTimer::singleShot(0, this, [this] {
+                grid_->selectionModel()->select(grid_->currentIndex(), QItemSelectionModel::ClearAndSelect);
+            });
         }
     });
     return ok;
@@ -319,6 +327,12 @@ bool frmCommChInfo::FlexConcludeRx() {
 
 void frmCommChInfo::CurrentChanged(int row, int col) {
     if (row < 1) return;
+    if (col == 0) {
+        // The number column is fixed: keys that reach it (Home, Ctrl+Home)
+        // land on the first data column.
+        MoveTo(row, 1);
+        return;
+    }
     if (!languageRefresh_) main_.SetChannelCommandState(row);
     EnterCell(row, col);
 }

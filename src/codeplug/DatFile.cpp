@@ -54,12 +54,34 @@ std::optional<std::string> RecordProblem(const CodePlugRecord& plug) {
     return std::nullopt;
 }
 
+namespace {
+
+constexpr const char* kTempMarker = ".tmp";
+
+// The temporary files of earlier saves of this file that were interrupted
+// before their rename: "." + the file's name + ".tmp" + digits, nothing else.
+void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string& fileName,
+                            const std::filesystem::path& keep) {
+    const std::string prefix = "." + fileName + kTempMarker;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        if (rest.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (it->path() == keep || !it->is_regular_file(ec)) continue;
+        std::filesystem::remove(it->path(), ec);
+    }
+}
+
+} // namespace
+
 bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::random_device rd;
     std::filesystem::path tmp =
-        dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+        dir / ("." + path.filename().string() + kTempMarker + std::to_string(rd() % 1000000));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     struct stat st {};
@@ -79,6 +101,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data,
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) ::unlink(tmp.c_str());
+    else RemoveStaleTemporaries(dir, path.filename().string(), tmp);
     return ok;
 }
 
@@ -92,15 +115,15 @@ bool SwitchProgramVersion(Session& s, std::string_view otherTag) {
     return s.StartProgram && s.StartProgram(exe);
 }
 
-LoadOutcome LoadDocumentFile(Session& s) {
-    FileBytes file = ReadDatFile(s.doc.DocPath);
-    if (file.Status == FileReadStatus::Unreadable) {
-        s.Show(kMsgFileError);
+LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size,
+                              const std::filesystem::path& docPath, const std::function<void()>& beforeTakeOver) {
+    if (size < kDatFileSize || size < 4) {
+        s.Show(kMsgBadFile);
         return LoadOutcome::Rejected;
     }
-    std::string tag(reinterpret_cast<const char*>(file.Bytes.data()), 4);
+    std::string tag(reinterpret_cast<const char*>(data), 4);
     tag = TrimField(tag);
-    if (file.Status != FileReadStatus::Ok || !IsValidTag(tag)) {
+    if (!IsValidTag(tag)) {
         s.Show(kMsgBadFile);
         return LoadOutcome::Rejected;
     }
@@ -113,20 +136,39 @@ LoadOutcome LoadDocumentFile(Session& s) {
         return LoadOutcome::Rejected;
     }
     // The record is checked before anything is taken over, so a rejected
-    // file leaves both the document and its snapshot as they were.
-    CodePlugRecord record = DecodeCodePlug(file.Bytes);
+    // file leaves the document, its snapshot, its path and its title as they
+    // were.
+    DatImage bytes{};
+    std::copy(data, data + kDatFileSize, bytes.begin());
+    CodePlugRecord record = DecodeCodePlug(bytes);
     if (RecordProblem(record)) {
         s.Show(kMsgFileError);
         return LoadOutcome::Rejected;
     }
+    if (beforeTakeOver) beforeTakeOver();
     SetField(record.FileTag, kProgramFormat);
+    s.doc.DocPath = docPath.string();
     s.doc.SavedCodePlug = record;
     if (s.settings.ServiceMode)
         LoadTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
     TakeFromSaved(s);
     s.doc.DocUntitled = false;
+    s.changes.Announce(Change::DocumentReplaced);
     return LoadOutcome::Loaded;
 }
+
+LoadOutcome LoadDocumentFile(Session& s, const std::filesystem::path& path,
+                             const std::function<void()>& beforeTakeOver) {
+    FileBytes file = ReadDatFile(path);
+    if (file.Status == FileReadStatus::Unreadable) {
+        s.Show(kMsgFileError);
+        return LoadOutcome::Rejected;
+    }
+    const std::size_t size = file.Status == FileReadStatus::Ok ? kDatFileSize : 0;
+    return LoadDocumentBytes(s, file.Bytes.data(), size, path, beforeTakeOver);
+}
+
+LoadOutcome LoadDocumentFile(Session& s) { return LoadDocumentFile(s, s.doc.DocPath); }
 
 bool SaveDocumentFile(Session& s) {
     CommitToSaved(s);

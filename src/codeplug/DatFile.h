@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,16 @@ std::optional<std::string> RecordProblem(const CodePlugRecord& plug);
 bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data, std::size_t size);
 
 enum class LoadOutcome { Loaded, Rejected, SwitchedVersion };
-// Tests the file at DocPath and takes it over as the document.
+// Tests the bytes of a code-plug file and, when they are one, runs
+// beforeTakeOver and takes them over as the document named docPath. A
+// refused file (after its message) changes nothing at all.
+LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size,
+                              const std::filesystem::path& docPath,
+                              const std::function<void()>& beforeTakeOver = {});
+// The same for the file at path.
+LoadOutcome LoadDocumentFile(Session& s, const std::filesystem::path& path,
+                             const std::function<void()>& beforeTakeOver = {});
+// The same for the file at DocPath.
 LoadOutcome LoadDocumentFile(Session& s);
 // Commits the document and writes it to DocPath; false (after message 9002)
 // when the file cannot be written.

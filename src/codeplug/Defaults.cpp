@@ -153,7 +153,10 @@ void BuildDefaultChannels(Session& s) {
 void NewDocument(Session& s) {
     s.doc.DocUntitled = true;
     s.doc.DocPath = "new.dat";
+    // The programming password the user typed is kept for the whole run.
+    const std::string password = s.transfer.EnteredPassword;
     s.transfer = TransferState{};
+    s.transfer.EnteredPassword = password;
     auto& plug = s.doc.CodePlug;
     SetOptFeatureDefaults(plug.Features.OptFeatures);
     for (auto& line : plug.Features.EmbMsg.Line) SetFieldEmpty(line);

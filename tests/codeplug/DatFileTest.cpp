@@ -234,3 +234,29 @@ TEST_F(DatFileTest, ServiceModeTestDataTravelsInACompanionFile) {
     EXPECT_EQ(f.s.doc.RadioTestData[15], 0xA5);
     EXPECT_FALSE(HasUnsavedChanges(f.s));
 }
+
+TEST_F(DatFileTest, ASaveRemovesTemporariesOfEarlierInterruptedSavesOnly) {
+    const auto dir = f.install.Root();
+    const std::vector<std::string> stale = {".radio.dat.tmp1", ".radio.dat.tmp123456"};
+    const std::vector<std::string> foreign = {".radio.dat.tmp", ".radio.dat.tmpX1", ".other.dat.tmp12",
+                                              "radio.dat.tmp12", ".radio.dat.tmp12.keep"};
+    for (const auto& name : stale) f.install.WriteBytes(dir / name, {1});
+    for (const auto& name : foreign) f.install.WriteBytes(dir / name, {2});
+    f.s.doc.DocPath = file.string();
+    ASSERT_TRUE(SaveDocumentFile(f.s));
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : foreign) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+}
+
+TEST_F(DatFileTest, LoadingFromMemoryMatchesTheFile) {
+    auto bytes = UnusualValidFile();
+    ASSERT_EQ(LoadDocumentBytes(f.s, bytes.data(), bytes.size(), "mem.dat"), LoadOutcome::Loaded);
+    EXPECT_EQ(f.s.doc.DocPath, "mem.dat");
+    const CodePlugRecord fromMemory = f.s.doc.CodePlug;
+    f.install.WriteBytes(file, bytes);
+    ASSERT_EQ(Open(file), LoadOutcome::Loaded);
+    EXPECT_TRUE(f.s.doc.CodePlug == fromMemory);
+    EXPECT_EQ(LoadDocumentBytes(f.s, bytes.data(), kDatFileSize - 1, "short.dat"), LoadOutcome::Rejected);
+    EXPECT_EQ(f.s.doc.DocPath, file.string());
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9065});
+}

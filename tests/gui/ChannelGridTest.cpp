@@ -230,3 +230,37 @@ TEST_F(ChannelGridTest, RandomTypingStoresOnlyValidChannels) {
         for (char c : FieldValue(ch.Name)) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << ch.Number;
     }
 }
+
+TEST_F(ChannelGridTest, TheCursorStaysWhereTheUserPutIt) {
+    grid->MoveTo(2, 1);
+    Type(grid->Text1(), "245.5");
+    Enter(grid->Text1());
+    grid->MoveTo(2, 1);
+    for (const char* key : {"CHCopy", "CHInsert", "CHCut", "CHPaste"}) {
+        SCOPED_TRACE(key);
+        pz::test::WhenModal([](QWidget* dialog) {
+            if (auto* no = dialog->findChild<QPushButton*>("CommandNo")) no->click();
+        });
+        f.main->ToolButton(key)->trigger();
+        QTest::qWait(60);
+        EXPECT_EQ(grid->CursorCell(), (GridCell{2, 1}));
+    }
+    f.main->Menu("MnuCHCopy")->trigger();
+    QTest::qWait(60);
+    EXPECT_EQ(grid->CursorCell(), (GridCell{2, 1}));
+
+    // Ctrl+Home goes to the first data cell, never the number column.
+    grid->Grid()->setFocus();
+    QTest::keyClick(grid->Grid(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->CursorCell().Col, 1);
+
+    // A click on an empty row's Power cell puts cursor and highlight in RX.
+    const QRect power = grid->Grid()->visualItemRect(grid->Grid()->item(8, 6));
+    QTest::mouseClick(grid->Grid()->viewport(), Qt::LeftButton, {}, power.center());
+    QTest::qWait(20);
+    EXPECT_EQ(grid->CursorCell(), (GridCell{9, 1}));
+    const auto selected = grid->Grid()->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front()->column(), 1);
+    EXPECT_TRUE(grid->Text1()->isVisible());
+}
