@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "cli/ShowDocument.h"
 #include "codeplug/DatFile.h"
+#include "codeplug/Snapshot.h"
 
 namespace {
 
@@ -41,13 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.band().BandText = "400 - 470 MHz";
     pz::LoadBandLimits(s.band());
 
-    const auto path = Scratch() / "input.dat";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    s.doc.DocPath = path.string();
-    if (pz::LoadDocumentFile(s) != pz::LoadOutcome::Loaded) return 0;
+    // The loader works on the bytes in memory; no file is touched.
+    if (pz::LoadDocumentBytes(s, data, size, Scratch() / "input.dat") != pz::LoadOutcome::Loaded) return 0;
 
     (void)pz::DocumentText(s);
     (void)pz::DocumentJson(s);
@@ -62,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const pz::FrequencyError&) {
         }
     }
-    s.doc.DocPath = (Scratch() / "output.dat").string();
-    pz::SaveDocumentFile(s);
+    // What Save would write, without the disk.
+    pz::CommitToSaved(s);
+    (void)pz::EncodeCodePlug(s.doc.SavedCodePlug);
+    (void)pz::HasUnsavedChanges(s);
     return 0;
 }

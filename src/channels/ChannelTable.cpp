@@ -101,6 +101,11 @@ int CheckChannelNumber(const CodePlugRecord& plug, int number) {
     return slot >= 0 && HasReceiveFrequency(plug.Channels[slot]) ? number : -1;
 }
 
+std::size_t IdCodeLimit(const ChannelRecord& ch) {
+    const int field = static_cast<int>(ch.IdCode.size());
+    return static_cast<std::size_t>(ch.IdCodeMaxLen >= 1 && ch.IdCodeMaxLen <= field ? ch.IdCodeMaxLen : field);
+}
+
 int RequiredIdCodeLength(const CodePlugRecord& plug) {
     return plug.Features.Dtmf.DtmfSignal != 0 ? 3 : 10;
 }
@@ -149,6 +154,19 @@ void SetChannelField(Session& s, ChannelRecord& ch, int code, std::string_view v
     const bool useOffset = s.habits.UseOffsetFre;
     switch (code) {
     case kColRxFreq: {
+        if (!HasReceiveFrequency(ch)) {
+            // A damaged receive frequency ("FFFFFFFF" or blanks) gives no
+            // transmit frequency to keep: the valid new one replaces it and
+            // the channel becomes simplex.
+            if (value.empty()) return;
+            ChannelRecord c = ch;
+            SetField(c.RxFreq, TextToStoredFre(band, value));
+            SetField(c.TxOffset, "0000000");
+            c.TxOffsetDir = kOffsetNone;
+            SnapChannelFre(band, c, &s);
+            ch = c;
+            return;
+        }
         // Everything is worked out on a copy, so a damaged record that
         // cannot be converted stays exactly as it was.
         ChannelRecord c = ch;
@@ -174,9 +192,15 @@ void SetChannelField(Session& s, ChannelRecord& ch, int code, std::string_view v
     case kColName:
         if (ch.Number <= 128) SetField(ch.Name, CleanName(value).substr(0, 5));
         return;
-    case kColIdCode:
-        SetField(ch.IdCode, TrimField(value));
+    case kColIdCode: {
+        // An ID code is DTMF digits, at most the channel's ID-code length.
+        std::string digits;
+        for (char c : TrimField(value))
+            if (c >= '0' && c <= '9') digits += c;
+        digits.resize(std::min<std::size_t>(digits.size(), IdCodeLimit(ch)));
+        SetField(ch.IdCode, digits);
         return;
+    }
     default: break;
     }
     int16_t* member = IntegerMember(ch, code);
@@ -226,10 +250,10 @@ void SetChannelCell(Session& s, int number, int code, std::string_view valueIn) 
             if (code == kColTx && s.habits.UseOffsetFre && IsNumeric(value)) {
                 std::string t = TrimBlanks(value);
                 auto rx = ParseNumber(StoredFreToText(band, FieldValue(plug.Channels[slot].RxFreq), &s));
-                if ((t[0] == '-' || t[0] == '+') && rx) {
-                    double tx = *ParseNumber(
-                        FormatLimitedFre(band, FormatMHz(*ParseNumber(t) + *rx), &s));
-                    value = std::string(1, t[0]) + PlainNumberText(std::fabs(tx - *rx));
+                auto typed = ParseNumber(t);
+                if ((t[0] == '-' || t[0] == '+') && rx && typed) {
+                    auto tx = ParseNumber(FormatLimitedFre(band, FormatMHz(*typed + *rx), &s));
+                    if (tx) value = std::string(1, t[0]) + PlainNumberText(std::fabs(*tx - *rx));
                 }
             }
             SetChannelField(s, plug.Channels[slot], code, value);

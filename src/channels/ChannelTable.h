@@ -82,6 +82,9 @@ struct BusyLockChoices {
 BusyLockChoices SyncBusyLock(Session& s, int number, bool forDialog = false);
 void ApplyIdCodeLength(Session& s);
 int RequiredIdCodeLength(const CodePlugRecord& plug);
+// How many digits the channel's ID code may hold (its IdCodeMaxLen, within
+// the field's ten characters).
+std::size_t IdCodeLimit(const ChannelRecord& ch);
 
 // Channel pickers: the entries of the drop-down lists that offer channels,
 // DTMF memories and FM presets.

@@ -82,6 +82,13 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
         t->setAcceptDrops(false);
         t->installEventFilter(this);
     }
+    // What cannot be typed cannot be pasted either.
+    auto keep = [](bool ok, char c) { return ok ? std::optional<char>(c) : std::nullopt; };
+    FilterTyping(text1_, [keep](char c) { return keep(AcceptFrequencyChar(c, false), c); });
+    offsetShown_ = s_.habits.UseOffsetFre;
+    FilterTyping(text2_, [this, keep](char c) { return keep(AcceptFrequencyChar(c, offsetShown_), c); });
+    FilterTyping(text4_, [keep](char c) { return keep(AcceptDigitChar(c), c); });
+    for (QLineEdit* n : name_) FilterTyping(n, AcceptNameChar);
     connect(text1_, &QLineEdit::textEdited, this, [this] { dirty_[0] = true; });
     connect(text2_, &QLineEdit::textEdited, this, [this] { dirty_[1] = true; });
     connect(text4_, &QLineEdit::textEdited, this, [this] { dirty_[3] = true; });
@@ -220,6 +227,7 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
         }
         const ChannelRecord ch = plug.Channels[slot];
         text1_->setText(Q(StoredFreToText(s_.band(), FieldValue(ch.RxFreq), nullptr)));
+        offsetShown_ = s_.habits.UseOffsetFre;
         text2_->setText(Q(TxFreText(s_.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir,
                                     s_.habits.UseOffsetFre, nullptr)));
         text2_->setEnabled(true);
@@ -264,6 +272,7 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
 void FrmCHInfoEdit::ReShowEditTxFre(bool showOffset) {
     Guarded(s_, "FrmCHInfoEdit_ReShowEditTxFre", [&] {
         txLabel_->setText(Q(s_.GetLangText(showOffset ? 15100 : 15003)));
+        offsetShown_ = showOffset;
         text2_->setText(Q(ConvertTxText(S(text1_->text()), S(text2_->text()), showOffset)));
     });
 }
@@ -335,6 +344,8 @@ bool FrmCHInfoEdit::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsEnter(key)) {
             if (watched == text1_) StoreText1();
+            if (watched == text2_) StoreText2();
+            if (watched == text4_) StoreIdCode();
             for (QLineEdit* n : name_)
                 if (watched == n) StoreName();
             focusNextChild();
@@ -350,7 +361,7 @@ bool FrmCHInfoEdit::eventFilter(QObject* watched, QEvent* event) {
         if (t[0].unicode() > 127) return true;
         const char c = static_cast<char>(t[0].unicode());
         if (edit == text1_) return !AcceptFrequencyChar(c, false);
-        if (edit == text2_) return !AcceptFrequencyChar(c, s_.habits.UseOffsetFre);
+        if (edit == text2_) return !AcceptFrequencyChar(c, offsetShown_);
         if (edit == text4_) return !AcceptDigitChar(c);
         auto accepted = AcceptNameChar(c);
         if (!accepted) return true;

@@ -73,6 +73,7 @@ class FrmCHInfoEdit : public QDialog {
     ListBox busyMaster_;
     ChangeNotifier::Subscription changes_;
     bool wandToSave_ = true;
+    bool offsetShown_ = false; // the transmit box shows a signed offset
     bool dirty_[4] = {}; // Text1, Text2, name, Text4
 };
 

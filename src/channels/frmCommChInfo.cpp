@@ -86,6 +86,12 @@ frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
         t->hide();
         t->installEventFilter(this);
     }
+    // What cannot be typed cannot be pasted either.
+    FilterTyping(text1_, [this](char c) {
+        const bool sign = editorCell_.Col == 2 && s_.habits.UseOffsetFre;
+        return AcceptFrequencyChar(c, sign) ? std::optional<char>(c) : std::nullopt;
+    });
+    FilterTyping(text2_, AcceptNameChar);
     connect(text1_, &QLineEdit::textEdited, this, [this] { text1Dirty_ = true; });
     connect(text2_, &QLineEdit::textEdited, this, [this] { text2Dirty_ = true; });
     for (int i = 0; i < 5; ++i) {

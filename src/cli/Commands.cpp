@@ -139,7 +139,7 @@ std::string CheckedValue(const Session& s, int number, int code, const std::stri
         return std::to_string(index);
     }
     if (code == kColIdCode) {
-        int max = plug.Channels[slot].IdCodeMaxLen;
+        const int max = static_cast<int>(IdCodeLimit(plug.Channels[slot]));
         bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
         if (!digits || static_cast<int>(value.size()) > max)
             throw CliError{"an ID code is 1 to " + std::to_string(max) + " digits"};

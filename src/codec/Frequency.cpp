@@ -89,6 +89,8 @@ std::string StoredOffsetToText(std::string_view offsetDigits, int direction) {
     if (o.empty() || !IsNumeric(o)) o = "0000000";
     std::string composed = o.size() > 2 ? o.substr(0, 2) + "." + o.substr(2) : o;
     double value = NumberOr(composed, 0.0);
+    // A zero offset has no direction worth showing.
+    if (FormatMHz(value) == FormatMHz(0.0)) return FormatMHz(0.0);
     return SignOf(direction) + FormatMHz(value);
 }
 

@@ -1,5 +1,7 @@
 #include "codec/TextHelpers.h"
 
+#include <limits>
+
 #include <charconv>
 #include <cmath>
 
@@ -72,6 +74,9 @@ std::optional<double> ParseNumber(std::string_view text) {
     double value = 0.0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                      std::chars_format::fixed);
+    // A number too large for a double is still a number: the largest one.
+    if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size())
+        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
     if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return negative ? -value : value;
 }
@@ -86,8 +91,10 @@ std::optional<int16_t> ParseInt16(std::string_view text) {
 
 namespace {
 std::string FixedDecimals(double value, int decimals) {
-    if (!std::isfinite(value) || std::fabs(value) > 1e15) value = 0.0;
-    char buf[64];
+    if (!std::isfinite(value)) value = 0.0;
+    // Room for the largest double written out in full: a huge number typed
+    // by the user stays huge, so it is limited to the upper band edge.
+    char buf[400];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }

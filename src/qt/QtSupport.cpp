@@ -1,5 +1,8 @@
 #include "qt/QtSupport.h"
 
+#include <QLineEdit>
+#include <QValidator>
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QPushButton>
@@ -37,5 +40,37 @@ OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* la
     SetOkCancelCaptions(s, window);
     return {ok, cancel};
 }
+
+} // namespace pz
+
+namespace pz {
+
+namespace {
+
+class CharRuleValidator : public QValidator {
+  public:
+    CharRuleValidator(CharRule rule, QObject* parent) : QValidator(parent), rule_(std::move(rule)) {}
+    State validate(QString& input, int& pos) const override {
+        QString kept;
+        int newPos = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            std::optional<char> out;
+            if (c.unicode() <= 127) out = rule_(static_cast<char>(c.unicode()));
+            if (out) kept += QChar(*out);
+            if (i < pos) newPos = kept.size();
+        }
+        input = kept;
+        pos = std::min(newPos, static_cast<int>(kept.size()));
+        return Acceptable;
+    }
+
+  private:
+    CharRule rule_;
+};
+
+} // namespace
+
+void FilterTyping(QLineEdit* box, CharRule rule) { box->setValidator(new CharRuleValidator(std::move(rule), box)); }
 
 } // namespace pz

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/Session.h"
@@ -13,6 +15,7 @@ class QWidget;
 class QAbstractButton;
 class QBoxLayout;
 class QPushButton;
+class QLineEdit;
 
 namespace pz {
 
@@ -32,6 +35,12 @@ struct OkCancelButtons {
     QPushButton* Cancel;
 };
 OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* layout);
+
+// Applies a box's key rule to every way text gets in, paste and drop
+// included: each character passes through the rule, which returns the
+// character to keep (possibly changed, as a letter made capital) or nothing.
+using CharRule = std::function<std::optional<char>(char)>;
+void FilterTyping(QLineEdit* box, CharRule rule);
 
 // Runs a window routine; an unexpected error shows the routine's tag and
 // ends the routine, leaving the data as it was.

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "channels/ChannelTable.h"
+#include "channels/GridText.h"
 #include "codeplug/Defaults.h"
 
 using namespace pz;
@@ -139,6 +140,14 @@ TEST_F(ChannelTest, NamesAndIdCodes) {
     EXPECT_EQ(FieldValue(Ch(kVfoNumber).Name), "");
     SetChannelCell(f.s, 1, kColIdCode, std::string("12\0" "99", 5));
     EXPECT_EQ(std::string(Ch(1).IdCode.data(), 10), "12        ");
+    // Only digits, and no more than the channel's ID-code length.
+    SetChannelCell(f.s, 1, kColIdCode, "1a!\xc3\xa9" "2");
+    EXPECT_EQ(FieldValue(Ch(1).IdCode), "12");
+    SetChannelCell(f.s, 1, kColIdCode, "12345678901234");
+    EXPECT_EQ(FieldValue(Ch(1).IdCode), "1234567890");
+    Ch(1).IdCodeMaxLen = 3;
+    SetChannelCell(f.s, 1, kColIdCode, "98765");
+    EXPECT_EQ(FieldValue(Ch(1).IdCode), "987");
 }
 
 TEST_F(ChannelTest, DeletingByClearingTheReceiveFrequency) {
@@ -229,11 +238,31 @@ TEST_F(ChannelTest, Pickers) {
     EXPECT_EQ(FmPresetPicker(f.s.doc.CodePlug), std::vector<std::string>{"20"});
 }
 
-TEST_F(ChannelTest, DamagedReceiveFrequencyLeavesTheRecordUnchanged) {
-    SetField(Ch(1).RxFreq, "FFFFFFFF");
-    const ChannelRecord before = Ch(1);
-    EXPECT_THROW(SetChannelCell(f.s, 1, kColRxFreq, "438"), FrequencyError);
-    EXPECT_TRUE(Ch(1) == before);
+TEST_F(ChannelTest, AValidReceiveFrequencyRepairsADamagedOne) {
+    for (const char* damaged : {"FFFFFFFF", "        "}) {
+        SCOPED_TRACE(damaged);
+        for (int n : {1, kVfoNumber}) {
+            SetField(Ch(n).RxFreq, damaged);
+            SetField(Ch(n).TxOffset, "0500000");
+            Ch(n).TxOffsetDir = 2;
+            SetChannelCell(f.s, n, kColRxFreq, "438.0125");
+            EXPECT_EQ(FieldValue(Ch(n).RxFreq), "43801250");
+            EXPECT_EQ(Tx(n), "438.01250") << "simplex: there was no transmit frequency to keep";
+        }
+    }
+}
+
+TEST_F(ChannelTest, HugeNumbersGoToTheUpperEdge) {
+    f.prompter.shown.clear();
+    SetChannelCell(f.s, 5, kColRxFreq, FormatFrequencyEntry("12345678901234567"));
+    EXPECT_EQ(FieldValue(Ch(5).RxFreq), "47000000");
+    SetChannelCell(f.s, 6, kColRxFreq, std::string(400, '9'));
+    EXPECT_EQ(FieldValue(Ch(6).RxFreq), "47000000");
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9021, 9021}));
+    f.s.habits.UseOffsetFre = true;
+    SetChannelCell(f.s, 6, kColRxFreq, "460");
+    SetChannelCell(f.s, 6, kColTx, "+" + std::string(400, '9'));
+    EXPECT_EQ(Tx(6), "470.00000");
 }
 
 TEST(ColumnNames, RoundTrip) {

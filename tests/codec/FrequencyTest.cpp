@@ -64,7 +64,8 @@ TEST(StoredOffset, SignedTextAndTransmitColumn) {
     EXPECT_EQ(StoredOffsetToText("0500000", 2), "+5.00000");
     EXPECT_EQ(StoredOffsetToText("0500000", 0), "5.00000");
     EXPECT_EQ(StoredOffsetToText("0060000", 1), "-0.60000");
-    EXPECT_EQ(StoredOffsetToText("garbage", 1), "-0.00000");
+    EXPECT_EQ(StoredOffsetToText("garbage", 1), "0.00000");
+    EXPECT_EQ(StoredOffsetToText("0000000", 2), "0.00000") << "zero shows one way, whatever the direction";
     EXPECT_EQ(TxFreText(b, "43800000", "0500000", 2, false, nullptr), "443.00000");
     EXPECT_EQ(TxFreText(b, "43800000", "0500000", 1, false, nullptr), "433.00000");
     EXPECT_EQ(TxFreText(b, "43800000", "0500000", 0, false, nullptr), "438.00000");

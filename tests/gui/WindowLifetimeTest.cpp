@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -115,4 +116,28 @@ TEST(WindowLifetime, TypedValueLandsInTheCellsOwnChannel) {
     EXPECT_TRUE(HasChannel(f.s, 5)) << "stored in the row the editor lies over";
     EXPECT_FALSE(HasChannel(f.s, 9));
     EXPECT_EQ(grid->CellText(5, 1), "245.20000");
+}
+
+TEST(WindowLifetime, PastingObeysTheKeyRules) {
+    GuiFixture f;
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    auto paste = [](QLineEdit* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->setFocus();
+        box->clear();
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        return box->text();
+    };
+    if (paste(dialog->Text4(), "x") != "" && QApplication::clipboard()->text() != "x")
+        GTEST_SKIP() << "no clipboard on this platform";
+    EXPECT_EQ(paste(dialog->Text4(), QString::fromUtf8("12a!é3")), "123");
+    QTest::keyClick(dialog->Text4(), Qt::Key_Return);
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].IdCode), "123");
+    EXPECT_EQ(paste(dialog->Text1(), QString::fromUtf8("2 45.a7é")), "245.7");
+    EXPECT_EQ(paste(dialog->NameBox(0), "b"), "B");
+    EXPECT_EQ(paste(dialog->Text2(), "-245"), "245") << "no sign without the offset preference";
+    grid->MoveTo(1, 3);
+    ASSERT_TRUE(grid->findChild<QLineEdit*>("Text2")->isVisible());
+    EXPECT_EQ(paste(grid->findChild<QLineEdit*>("Text2"), "a.bc1"), "ABC1");
 }
