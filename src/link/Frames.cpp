@@ -1,5 +1,7 @@
 #include "link/Frames.h"
 
+#include <algorithm>
+
 #include "codec/TextHelpers.h"
 
 namespace pz {
@@ -105,15 +107,35 @@ RadioIdentity ParseIdentity(const Bytes& reply, int echoLength) {
     return id;
 }
 
-void ReplyAssembler::Expect(int length) {
-    expected_ = length;
+void ReplyAssembler::Expect(const SentFrame& frame) {
+    echo_ = frame.Data;
+    expected_ = frame.ExpectedReplyLength;
     buffer_.clear();
+    synced_ = echo_.empty();
+}
+
+void ReplyAssembler::SyncToEcho() {
+    if (synced_) return;
+    const std::size_t n = echo_.size();
+    // The whole echo somewhere in the buffer: what lies before it goes.
+    auto at = std::search(buffer_.begin(), buffer_.end(), echo_.begin(), echo_.end());
+    if (at != buffer_.end()) {
+        buffer_.erase(buffer_.begin(), at);
+        synced_ = true;
+        return;
+    }
+    // Otherwise keep only the longest tail that may still grow into the echo.
+    std::size_t keep = std::min(buffer_.size(), n - 1);
+    for (; keep > 0; --keep)
+        if (std::equal(buffer_.end() - static_cast<long>(keep), buffer_.end(), echo_.begin())) break;
+    buffer_.erase(buffer_.begin(), buffer_.end() - static_cast<long>(keep));
 }
 
 std::optional<Bytes> ReplyAssembler::Add(const uint8_t* data, std::size_t size) {
     if (expected_ <= 0) return std::nullopt;
     buffer_.insert(buffer_.end(), data, data + size);
-    if (static_cast<int>(buffer_.size()) < expected_) return std::nullopt;
+    SyncToEcho();
+    if (!synced_ || static_cast<int>(buffer_.size()) < expected_) return std::nullopt;
     Bytes reply(buffer_.begin(), buffer_.begin() + expected_);
     buffer_.clear();
     expected_ = 0;

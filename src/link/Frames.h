@@ -59,18 +59,25 @@ struct RadioIdentity {
 };
 RadioIdentity ParseIdentity(const Bytes& reply, int echoLength);
 
-// Collects received bytes into one reply of the expected length. Bytes
-// beyond it are dropped with the reply they came with.
+// Collects received bytes into one reply: the echo of the frame just sent,
+// then the radio's answer. The echo is the exact frame, so it is matched
+// byte for byte: bytes in front of it (a late answer to an earlier frame)
+// are dropped, and nothing counts as an answer that does not come after it.
+// Bytes beyond the expected length are dropped with the reply.
 class ReplyAssembler {
   public:
-    void Expect(int length);
-    // Adds received bytes; returns the complete reply once there is one.
+    void Expect(const SentFrame& frame);
+    // Adds received bytes; returns echo plus answer once there is a whole one.
     std::optional<Bytes> Add(const uint8_t* data, std::size_t size);
     void Reset() { buffer_.clear(); }
 
   private:
+    // Drops what cannot be the start of the echo.
+    void SyncToEcho();
+    Bytes echo_;
     Bytes buffer_;
     int expected_ = 0;
+    bool synced_ = false;
 };
 
 } // namespace pz

@@ -100,8 +100,26 @@ void TransferController::Run() {
 }
 
 void TransferController::Send(const SentFrame& frame) {
+    resentAfterTimeout_ = false;
+    if (settleBeforeNext_) {
+        settleBeforeNext_ = false;
+        settling_ = true;
+        pendingSend_ = frame;
+        assembler_.Reset();
+        timer_.Start(kSettleMs);
+        return;
+    }
+    SendNow(frame);
+}
+
+void TransferController::ResendAfterTimeout(const SentFrame& frame) {
+    Send(frame);
+    resentAfterTimeout_ = true;
+}
+
+void TransferController::SendNow(const SentFrame& frame) {
     lastSent_ = frame;
-    assembler_.Expect(frame.ExpectedReplyLength);
+    assembler_.Expect(frame);
     timer_.Start(kReplyTimeoutMs);
     port_.ClearBuffers();
     port_.Write(frame.Data);
@@ -117,13 +135,20 @@ void TransferController::SendPasswordRequest() { Send(ReadRequest(kPasswordBlock
 
 void TransferController::OnBytes(const uint8_t* data, std::size_t size) {
     if (!receiving_ || !Active()) return;
+    if (settling_) {
+        // A late answer to a copy sent earlier: dropped, and the quiet starts again.
+        timer_.Start(kSettleMs);
+        return;
+    }
     auto reply = assembler_.Add(data, size);
     if (!reply) return;
     const bool atPassword = Step() == 3 && (Kind() == kTransferRead || Kind() == kTransferWrite);
     ReplyKind kind = RecogniseReply(*reply, lastSent_, atPassword);
     // A reply nobody recognises is dropped; the time-out decides.
     if (kind == ReplyKind::None) return;
+    settleBeforeNext_ = resentAfterTimeout_;
     Advance(kind, *reply);
+    settleBeforeNext_ = false;
 }
 
 void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
@@ -356,12 +381,21 @@ void TransferController::UpdateProgress() {
 void TransferController::OnWaitTimeout() {
     timer_.Stop();
     if (!Active()) return;
+    if (settling_) {
+        settling_ = false;
+        SendNow(pendingSend_);
+        return;
+    }
     const int transfer = Kind();
     const int step = Step();
     if (transfer == kTransferInfo) {
         if (step == 1) {
-            if (++handshakeAttempts_ <= 3) SendProgramRequest();
-            else InfoRetryPrompt();
+            if (++handshakeAttempts_ <= 3) {
+                SendProgramRequest();
+                resentAfterTimeout_ = true;
+            } else {
+                InfoRetryPrompt();
+            }
         } else if (step == kEndStep) {
             // No acknowledgement of the end: it ends as a read or write does.
             EndTransfer(true);
@@ -372,16 +406,28 @@ void TransferController::OnWaitTimeout() {
     }
     switch (step) {
     case 1:
-        if (++handshakeAttempts_ <= (transfer == kTransferRead ? 5 : 3)) SendProgramRequest();
-        else FailurePrompt();
+        if (++handshakeAttempts_ <= (transfer == kTransferRead ? 5 : 3)) {
+            SendProgramRequest();
+            resentAfterTimeout_ = true;
+        } else {
+            FailurePrompt();
+        }
         return;
     case 2:
-        if (--identityRetries_ > 0) SendProgramRequest();
-        else FailurePrompt();
+        if (--identityRetries_ > 0) {
+            SendProgramRequest();
+            resentAfterTimeout_ = true;
+        } else {
+            FailurePrompt();
+        }
         return;
     case 3:
-        if (--passwordRetries_ > 0) SendPasswordRequest();
-        else FailurePrompt();
+        if (--passwordRetries_ > 0) {
+            SendPasswordRequest();
+            resentAfterTimeout_ = true;
+        } else {
+            FailurePrompt();
+        }
         return;
     case 4:
     case 5: {
@@ -391,7 +437,7 @@ void TransferController::OnWaitTimeout() {
             return;
         }
         --blockRetries_[i];
-        Send(lastSent_);
+        ResendAfterTimeout(lastSent_);
         return;
     }
     case kEndStep: EndTransfer(true); return;
@@ -442,6 +488,7 @@ void TransferController::Cancel() {
 
 void TransferController::EndTransfer(bool success) {
     receiving_ = false;
+    settling_ = settleBeforeNext_ = resentAfterTimeout_ = false;
     assembler_.Reset();
     if (port_.IsOpen()) port_.Close();
     const int transfer = Kind();

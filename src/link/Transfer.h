@@ -17,6 +17,11 @@ class Session;
 
 enum TransferKindValue { kTransferIdle = 0, kTransferRead = 1, kTransferWrite = 2, kTransferInfo = 3 };
 inline constexpr int kReplyTimeoutMs = 150;
+// After a frame had to be sent again on a time-out, the radio may still
+// answer the first copy. The next frame waits until the line has been quiet
+// this long, and what arrives meanwhile is dropped, so that no answer can be
+// taken for the next frame's.
+inline constexpr int kSettleMs = 150;
 inline constexpr int kEndStep = 69;
 inline constexpr const char* kPasswordFailureText = "PassWord Failure!";
 
@@ -70,6 +75,8 @@ class TransferController {
     bool Begin(int kind, int confirmTextId);
     void Setup();
     void Send(const SentFrame& frame);
+    void SendNow(const SentFrame& frame);
+    void ResendAfterTimeout(const SentFrame& frame);
     void SendProgramRequest();
     void SendPasswordRequest();
     void NextBlock();
@@ -91,6 +98,10 @@ class TransferController {
     ReplyAssembler assembler_;
     SentFrame lastSent_;
     bool receiving_ = false;
+    bool resentAfterTimeout_ = false; // the frame in flight was sent again on a time-out
+    bool settleBeforeNext_ = false;   // the next frame waits for a quiet line
+    bool settling_ = false;           // waiting for the quiet line; pendingSend_ goes then
+    SentFrame pendingSend_;
     int handshakeAttempts_ = 0;
     int identityRetries_ = 3;
     int passwordRetries_ = 3;

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <algorithm>
-#include <deque>
+#include <map>
 
 namespace pz::sim {
 
@@ -56,19 +56,29 @@ void PtyRadio::Stop() {
 }
 
 void PtyRadio::Loop() {
-    struct Due {
-        Clock::time_point At;
-        Bytes Data;
-    };
-    std::deque<Due> queue;
-    Clock::time_point lastDue = Clock::now();
+    // What goes back on the cable, by the time it is due; equal times keep
+    // their order.
+    std::multimap<Clock::time_point, Bytes> queue;
+    Clock::time_point echoFree = Clock::now();  // when the cable has echoed all so far
+    Clock::time_point radioFree = Clock::now(); // when the radio has said all so far
     uint8_t buf[512];
     bool hungUp = false;
+    auto schedule = [&](Clock::time_point at, Bytes data) {
+        if (!paced_) {
+            queue.emplace(at, std::move(data));
+            return at;
+        }
+        for (uint8_t b : data) {
+            at += kByteTime;
+            queue.emplace(at, Bytes{b});
+        }
+        return at;
+    };
     while (!stop_ && !hungUp) {
         int timeout = 20;
         const auto now = Clock::now();
         if (!queue.empty()) {
-            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(queue.front().At - now).count();
+            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(queue.begin()->first - now).count();
             timeout = static_cast<int>(std::clamp<long long>(wait, 0, 20));
         }
         pollfd p{master_, POLLIN, 0};
@@ -82,25 +92,24 @@ void PtyRadio::Loop() {
                     chunks = radio_.Receive(buf, static_cast<std::size_t>(n));
                     hungUp = radio_.HungUp();
                 }
-                Clock::time_point at = std::max(Clock::now(), lastDue);
+                const auto arrived = Clock::now();
                 for (auto& c : chunks) {
-                    at += std::chrono::milliseconds(c.DelayMs);
-                    if (paced_) {
-                        for (uint8_t b : c.Data) {
-                            at += kByteTime;
-                            queue.push_back({at, Bytes{b}});
-                        }
+                    if (!c.FromRadio) {
+                        echoFree = schedule(std::max(arrived, echoFree) + std::chrono::milliseconds(c.DelayMs),
+                                            std::move(c.Data));
                     } else {
-                        queue.push_back({at, std::move(c.Data)});
+                        // The radio answers once it has the whole frame, after
+                        // its own delay, and after its earlier answers.
+                        const auto start = std::max(echoFree, radioFree) + std::chrono::milliseconds(c.DelayMs);
+                        radioFree = schedule(start, std::move(c.Data));
                     }
                 }
-                lastDue = at;
             }
         }
-        while (!queue.empty() && queue.front().At <= Clock::now()) {
-            const Bytes& d = queue.front().Data;
+        while (!queue.empty() && queue.begin()->first <= Clock::now()) {
+            const Bytes& d = queue.begin()->second;
             if (::write(master_, d.data(), d.size()) < 0 && errno == EAGAIN) break;
-            queue.pop_front();
+            queue.erase(queue.begin());
         }
     }
     if (hungUp) {

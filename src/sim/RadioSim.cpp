@@ -45,14 +45,14 @@ void RadioSim::Answer(const Bytes& echo, Bytes reply, bool isData, std::vector<C
         reply[2] = static_cast<uint8_t>(reply[2] + 0x10);
         reply[reply.size() - 2] = FrameChecksum(reply.data(), 1, static_cast<int>(reply.size()) - 3);
     }
-    const int delay = n == faults.DelayReplyAt ? faults.DelayMs : 0;
+    const int delay = faults.ReplyDelayMs + (n == faults.DelayReplyAt ? faults.DelayMs : 0);
     if (faults.SplitReplies && reply.size() > 2) {
         std::size_t half = reply.size() / 2;
-        out.push_back({Bytes(reply.begin(), reply.begin() + 1), delay});
-        out.push_back({Bytes(reply.begin() + 1, reply.begin() + half), 2});
-        out.push_back({Bytes(reply.begin() + half, reply.end()), 2});
+        out.push_back({Bytes(reply.begin(), reply.begin() + 1), delay, true});
+        out.push_back({Bytes(reply.begin() + 1, reply.begin() + half), 2, true});
+        out.push_back({Bytes(reply.begin() + half, reply.end()), 2, true});
     } else {
-        out.push_back({std::move(reply), delay});
+        out.push_back({std::move(reply), delay, true});
     }
     if (n == faults.HangUpAt) hungUp_ = true;
 }

@@ -18,6 +18,7 @@ struct Faults {
     int WrongAddressAt = 0;   // the n-th data reply is for another address
     int DelayReplyAt = 0;     // the n-th reply comes DelayMs late
     int DelayMs = 400;
+    int ReplyDelayMs = 0;     // every answer comes this long after its frame
     int ResendAt = 0;         // the n-th write frame is answered with 0x0A
     int HangUpAt = 0;         // after the n-th reply the cable is pulled
     int FailBlock = -1;       // replies for this block address are dropped ...
@@ -27,10 +28,13 @@ struct Faults {
     bool Silent = false;      // the radio never answers (the cable still echoes)
 };
 
-// A piece of output and how long after the previous one it is due.
+// A piece of output and how long after the previous one from the same
+// source it is due. The cable's echo of a frame goes back at once, whatever
+// the radio is doing; the radio's answers come after the frame, in order.
 struct Chunk {
     Bytes Data;
     int DelayMs = 0;
+    bool FromRadio = false;
 };
 
 class RadioSim {

@@ -36,7 +36,7 @@ const char* const kUsage =
     "  --save FILE         memory image to save when the simulator ends\n"
     "  --paced             send at 9600 baud, 10 bits a byte\n"
     "  faults: --drop-reply N, --corrupt-checksum N, --wrong-address N, --delay-reply N,\n"
-    "          --delay-ms MS, --resend N, --hang-up N, --split, --silent-after-end, --silent\n";
+    "          --delay-ms MS, --reply-delay MS, --resend N, --hang-up N, --split, --silent-after-end, --silent\n";
 
 class Quiet : public pz::Prompter {
   public:
@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
             else if (a == "--wrong-address") radio.faults.WrongAddressAt = number();
             else if (a == "--delay-reply") radio.faults.DelayReplyAt = number();
             else if (a == "--delay-ms") radio.faults.DelayMs = number();
+            else if (a == "--reply-delay") radio.faults.ReplyDelayMs = number();
             else if (a == "--resend") radio.faults.ResendAt = number();
             else if (a == "--hang-up") radio.faults.HangUpAt = number();
             else if (a == "--split") radio.faults.SplitReplies = true;

@@ -55,7 +55,7 @@ TEST(Frames, Recognisers) {
     EXPECT_EQ(RecogniseReply(bad, read, false), ReplyKind::None) << "checksum off by one";
     // "PROGRAM" + 0x06 never makes a whole reply: the handshake waits for 10 bytes.
     ReplyAssembler a;
-    a.Expect(program.ExpectedReplyLength);
+    a.Expect(program);
     Bytes shortAck = Echoed(program, {0x06});
     EXPECT_FALSE(a.Add(shortAck.data(), shortAck.size()));
 }
@@ -63,19 +63,19 @@ TEST(Frames, Recognisers) {
 TEST(Frames, AssemblyCutsAndJoins) {
     const SentFrame read = ReadRequest(0x0100);
     ReplyAssembler a;
-    a.Expect(read.ExpectedReplyLength);
+    a.Expect(read);
     Bytes full = Echoed(read, Block(0x0100, 3));
     full.push_back(0x99); // one extra trailing byte
     auto reply = a.Add(full.data(), full.size());
     ASSERT_TRUE(reply);
     EXPECT_EQ(RecogniseReply(*reply, read, false), ReplyKind::DataFrame);
 
-    a.Expect(read.ExpectedReplyLength);
+    a.Expect(read);
     EXPECT_FALSE(a.Add(full.data(), 25)) << "a short reply waits";
 
     const SentFrame id = IdentityRequest();
     Bytes identity = Echoed(id, {0x50, 'A', 'B', 'C', 0, 0, 0, 0, 24, 'V', '2', '3', '0', 0x0C, 0, 0x06});
-    a.Expect(id.ExpectedReplyLength);
+    a.Expect(id);
     EXPECT_FALSE(a.Add(identity.data(), 1));
     EXPECT_FALSE(a.Add(identity.data() + 1, 9));
     auto whole = a.Add(identity.data() + 10, 7);
@@ -88,6 +88,40 @@ TEST(Frames, AssemblyCutsAndJoins) {
     EXPECT_EQ(parsed.RadioFeatureBits, 0x0C);
     (*whole)[13] = '1';
     EXPECT_EQ(ParseIdentity(*whole, 1).RadioVersion, "V231");
+}
+
+TEST(Frames, AssemblySyncsOnTheEcho) {
+    // A late Ack of the previous block lands in front of the next frame's
+    // echo: it is dropped, and the echo's own closing 0x06 is no answer.
+    uint8_t data[16] = {1, 2, 3};
+    const SentFrame write = WriteFrame(0x0120, data);
+    ReplyAssembler a;
+    a.Expect(write);
+    Bytes wire = {kAck};
+    wire.insert(wire.end(), write.Data.begin(), write.Data.end());
+    EXPECT_FALSE(a.Add(wire.data(), wire.size())) << "the echo alone is no reply";
+    auto reply = a.Add(&kResend, 1);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(RecogniseReply(*reply, write, false), ReplyKind::Resend);
+
+    // Foreign, doubled and split bytes before and inside the echo.
+    const SentFrame read = ReadRequest(0x0100);
+    const Bytes answer = Echoed(read, Block(0x0100, 3));
+    Bytes noisy = {0x52, 0x01, 0x06, 0x52, 0x52};
+    noisy.insert(noisy.end(), answer.begin(), answer.end());
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, noisy.size()}) {
+        SCOPED_TRACE(piece);
+        a.Expect(read);
+        std::optional<Bytes> got;
+        for (std::size_t i = 0; i < noisy.size() && !got; i += piece)
+            got = a.Add(noisy.data() + i, std::min(piece, noisy.size() - i));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, answer);
+    }
+    // Bytes that never hold the echo never make a reply.
+    a.Expect(read);
+    Bytes junk(200, 0x06);
+    EXPECT_FALSE(a.Add(junk.data(), junk.size()));
 }
 
 #include "app/IniFile.h"

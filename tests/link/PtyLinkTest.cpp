@@ -126,3 +126,41 @@ TEST_F(PtyLinkTest, ResendRequestDuringAWrite) {
     EXPECT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;
     pty->WithRadio([](sim::RadioSim& r) { EXPECT_EQ(r.WritesStored(), 304); });
 }
+
+TEST_F(PtyLinkTest, ALateAckThenAResendRequestLosesNoBlock) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    for (int n = 1; n <= 40; ++n)
+        ASSERT_EQ(Run({"set", file, std::to_string(n), "RxFreq", "245." + std::to_string(100 + n * 5)}), 0);
+    // The same file written to a radio without faults.
+    StartRadio();
+    ASSERT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;
+    std::array<uint8_t, 0x2000> clean{};
+    pty->WithRadio([&](sim::RadioSim& r) { clean = r.Memory; });
+    pty->Stop();
+
+    sim::RadioSim faulty;
+    faulty.faults.ReplyDelayMs = 5;
+    faulty.faults.DelayReplyAt = 40; // this Ack comes after the program has resent the block
+    faulty.faults.DelayMs = 300;
+    faulty.faults.ResendAt = 60;     // later, the radio asks for a block again
+    sim::PtyRadio link(faulty);
+    std::string error;
+    ASSERT_TRUE(link.Start(error)) << error;
+    ASSERT_EQ(Run({"write", "--port", link.DevicePath(), file}), 0) << err;
+    link.WithRadio([&](sim::RadioSim& r) {
+        for (int a = 0; a < 0x1300; ++a) ASSERT_EQ(r.Memory[a], clean[a]) << "address " << a;
+    });
+    // Reads get the same care: a late data reply changes nothing read.
+    const auto cleanRead = install.File("clean.dat").string();
+    const auto lateRead = install.File("late.dat").string();
+    link.WithRadio([](sim::RadioSim& r) { r.faults = {}; });
+    ASSERT_EQ(Run({"read", "--port", link.DevicePath(), "-o", cleanRead}), 0) << err;
+    link.WithRadio([](sim::RadioSim& r) {
+        r.faults.ReplyDelayMs = 5;
+        r.faults.DelayReplyAt = r.Replies() + 50;
+        r.faults.DelayMs = 300;
+    });
+    ASSERT_EQ(Run({"read", "--port", link.DevicePath(), "-o", lateRead}), 0) << err;
+    EXPECT_EQ(install.ReadBytes(lateRead), install.ReadBytes(cleanRead));
+    link.Stop();
+}
