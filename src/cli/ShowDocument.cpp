@@ -7,6 +7,7 @@
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "cli/Json.h"
+#include "link/MemoryMap.h"
 #include "codec/Frequency.h"
 #include "codeplug/Catalogue.h"
 
@@ -193,17 +194,17 @@ std::vector<InfoField> InfoFields(const Session& s) {
     return {{"Model", "Model", ModelOfPlatform(r.InfoPlatform, BandTextOf(r.BandCode))},
             {"Band", "Band", BandTextOf(r.BandCode)},
             {"AreaCode", "Area code", r.AreaCode},
-            {"SerialNo", "Serial number", FieldValue(r.SerialNo)},
-            {"FactoryDate", "Date of manufacture", FieldValue(r.FactoryDate)},
-            {"RepairDate", "Repair date", FieldValue(r.RepairDate)},
-            {"RepairReason", "Repair reason", FieldValue(r.RepairReason)},
+            {"SerialNo", "Serial number", InfoText(r.SerialNo)},
+            {"FactoryDate", "Date of manufacture", InfoText(r.FactoryDate)},
+            {"RepairDate", "Repair date", InfoText(r.RepairDate)},
+            {"RepairReason", "Repair reason", InfoText(r.RepairReason)},
             {"VersionInfo", "Version", r.VersionInfo},
-            {"BatchNo", "Batch number", FieldValue(r.BatchNo)},
-            {"CustomerCode", "Customer code", FieldValue(r.CustomerCode)},
-            {"DealerCode", "Dealer code", FieldValue(r.DealerCode)},
-            {"StockInDate", "Stock-in date", FieldValue(r.StockInDate)},
-            {"SaleDate", "Sale date", FieldValue(r.SaleDate)},
-            {"Handler", "Person in charge", FieldValue(r.Handler)}};
+            {"BatchNo", "Batch number", InfoText(r.BatchNo)},
+            {"CustomerCode", "Customer code", InfoText(r.CustomerCode)},
+            {"DealerCode", "Dealer code", InfoText(r.DealerCode)},
+            {"StockInDate", "Stock-in date", InfoText(r.StockInDate)},
+            {"SaleDate", "Sale date", InfoText(r.SaleDate)},
+            {"Handler", "Person in charge", InfoText(r.Handler)}};
 }
 } // namespace
 

@@ -13,6 +13,7 @@
 
 #include "app/IniFile.h"
 #include "codeplug/Catalogue.h"
+#include "link/MemoryMap.h"
 #include "link/Transfer.h"
 #include "qt/QtSerialLink.h"
 #include "qt/QtSupport.h"
@@ -119,13 +120,21 @@ FrmRadioInfo::FrmRadioInfo(Session& s, QWidget* parent) : QWidget(parent) {
     band->setObjectName("Combo1_1");
     for (const auto& b : BandTable()) band->addItem(b.Text);
     band->setCurrentIndex(band->findText(Q(BandTextOf(r.BandCode))));
+    // The five band families; the radio's band shows when it is one of them.
+    auto* family = new QComboBox;
+    family->setObjectName("Combo1_2");
+    for (const char* f : {"400 - 470 MHz", "136 - 174 MHz", "350 - 399.995 MHz", "245 - 245.9875 MHz",
+                          "244 - 247.9875 MHz"})
+        family->addItem(f);
+    family->setCurrentIndex(std::max(0, family->findText(Q(BandTextOf(r.BandCode)))));
     add(0, 0, 21005, model);
     add(0, 1, 21006, band);
+    add(4, 0, 21012, family);
     add(1, 0, 21002, box(r.AreaCode));
-    add(1, 1, 21007, box(FieldValue(r.SerialNo)));
-    add(2, 0, 21008, box(FieldValue(r.FactoryDate)));
-    add(2, 1, 21009, box(FieldValue(r.RepairDate)));
-    add(3, 0, 21011, box(FieldValue(r.RepairReason)));
+    add(1, 1, 21007, box(InfoText(r.SerialNo)));
+    add(2, 0, 21008, box(InfoText(r.FactoryDate)));
+    add(2, 1, 21009, box(InfoText(r.RepairDate)));
+    add(3, 0, 21011, box(InfoText(r.RepairReason)));
     add(3, 1, 21010, box(r.VersionInfo));
     auto* dealer = new QGroupBox(Q(s.GetLangText(21001)));
     auto* dealerGrid = new QGridLayout(dealer);
@@ -135,12 +144,12 @@ FrmRadioInfo::FrmRadioInfo(Session& s, QWidget* parent) : QWidget(parent) {
         dealerGrid->addWidget(l, row, col * 2);
         dealerGrid->addWidget(box(text), row, col * 2 + 1);
     };
-    addDealer(0, 0, 21003, FieldValue(r.BatchNo));
-    addDealer(0, 1, 21004, FieldValue(r.CustomerCode));
-    addDealer(1, 0, 21013, FieldValue(r.DealerCode));
-    addDealer(1, 1, 21014, FieldValue(r.StockInDate));
-    addDealer(2, 0, 21015, FieldValue(r.SaleDate));
-    addDealer(2, 1, 21016, FieldValue(r.Handler));
+    addDealer(0, 0, 21003, InfoText(r.BatchNo));
+    addDealer(0, 1, 21004, InfoText(r.CustomerCode));
+    addDealer(1, 0, 21013, InfoText(r.DealerCode));
+    addDealer(1, 1, 21014, InfoText(r.StockInDate));
+    addDealer(2, 0, 21015, InfoText(r.SaleDate));
+    addDealer(2, 1, 21016, InfoText(r.Handler));
     auto* closeButton = new QPushButton;
     closeButton->setObjectName("CommandClose");
     connect(closeButton, &QPushButton::clicked, this, [this] {

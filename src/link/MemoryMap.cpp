@@ -382,7 +382,12 @@ void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* 
 
 std::string GbkToUtf8(const std::string& bytes) {
     iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // Without a converter only plain ASCII is trusted.
+        std::string out;
+        for (char c : bytes) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
+        return out;
+    }
     std::string out;
     char buf[256];
     char* in = const_cast<char*>(bytes.data());
@@ -407,10 +412,10 @@ void DecodeRadioInfo(Session& s, const InfoImage& info) {
     auto read = [&](int offset, int size) { return ReadText(&info[offset], size); };
     r.AreaCode = read(0x00, 4);
     auto fixed = [&](auto& field, int offset) {
+        // The member keeps the radio's own bytes (GBK), whole: the text is
+        // decoded when it is shown, so a character is never cut in two.
         const int size = static_cast<int>(field.size());
-        std::string text = GbkToUtf8(TrimField(read(offset, size)));
-        // The fixed texts hold bytes; a decoded text longer than the field is cut.
-        SetField(field, text + '\0');
+        SetField(field, TrimField(read(offset, size)) + '\0');
     };
     fixed(r.SerialNo, 0x30);
     fixed(r.FactoryDate, 0x40);

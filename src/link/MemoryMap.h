@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/TextHelpers.h"
+
 namespace pz {
 
 class Session;
@@ -35,5 +37,9 @@ long long StepCount(long long tenHz, int stepKind);
 void DecodeRadioInfo(Session& s, const InfoImage& info);
 // GBK (code page 936) bytes to UTF-8; undecodable bytes become U+FFFD.
 std::string GbkToUtf8(const std::string& bytes);
+// A text member of the radio information as it is shown: its bytes decoded.
+template <std::size_t N> std::string InfoText(const FixedText<N>& member) {
+    return TrimField(GbkToUtf8(FieldValue(member)));
+}
 
 } // namespace pz

@@ -467,6 +467,8 @@ void TransferController::InfoRetryPrompt() {
     receiving_ = false;
     timer_.Stop();
     if (s_.Show(9008, Buttons::RetryCancel) == Answer::Retry) {
+        // After the handshake the block that failed is asked for again.
+        if (Step() == 5) currentAddress_ -= 16;
         SendProgramRequest();
         return;
     }

@@ -44,7 +44,12 @@ bool QtSerialPort::Open(int stopBits, std::string& error) {
 }
 
 void QtSerialPort::Close() {
-    if (port_.isOpen()) port_.close();
+    if (!port_.isOpen()) return;
+    // What was written last (the END of an aborted transfer) leaves the port
+    // before it closes; closing would throw the queued bytes away.
+    port_.flush();
+    if (port_.bytesToWrite() > 0) port_.waitForBytesWritten(200);
+    port_.close();
 }
 
 void QtSerialPort::ClearBuffers() {
@@ -53,7 +58,9 @@ void QtSerialPort::ClearBuffers() {
 }
 
 void QtSerialPort::Write(const Bytes& bytes) {
-    if (port_.isOpen()) port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (!port_.isOpen()) return;
+    port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    port_.flush(); // on the line at once, not when the event loop next runs
 }
 
 QtLinkTimer::QtLinkTimer() {

@@ -104,6 +104,7 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
                 Answer(frame, {kAck}, false, out);
             }
         } else if (first == 'E' && frame == Bytes{'E', 'N', 'D'}) {
+            ++ends_;
             if (faults.SilentAfterEnd) {
                 out.push_back({frame, 0});
                 ++replies_;

@@ -60,6 +60,7 @@ class RadioSim {
     int Replies() const { return replies_; }
     int WritesStored() const { return writes_; }
     int ProgramRequests() const { return programRequests_; }
+    int EndsReceived() const { return ends_; }
 
   private:
     void Answer(const Bytes& echo, Bytes reply, bool isData, std::vector<Chunk>& out);
@@ -67,6 +68,7 @@ class RadioSim {
     int replies_ = 0;
     int writes_ = 0;
     int programRequests_ = 0;
+    int ends_ = 0;
     int failBlockLeft_ = -1;
     bool hungUp_ = false;
 };

@@ -129,3 +129,41 @@ TEST_F(RadioLinkGuiTest, FaultsThroughTheQtAdapter) {
     QTest::qWait(600);
     EXPECT_TRUE(f->s.doc.CodePlug == before);
 }
+
+TEST_F(RadioLinkGuiTest, EveryAbortSendsEnd) {
+    struct Case {
+        const char* Name;
+        std::function<void(sim::RadioSim&)> Radio;
+        std::deque<Answer> Answers;
+        bool PasswordOk;
+    };
+    const Case cases[] = {
+        {"wrong password", [](sim::RadioSim& r) { r.SetPassword("9876"); }, {Answer::Ok}, true},
+        {"cancelled password", [](sim::RadioSim& r) { r.SetPassword("9876"); }, {Answer::Ok}, false},
+        {"refused radio", [](sim::RadioSim& r) { r.Model = "PZ999"; }, {Answer::Ok}, true},
+        {"cancel after a failure", [](sim::RadioSim& r) { r.faults.Silent = true; }, {Answer::Ok, Answer::Cancel}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int endsBefore = 0;
+        pty->WithRadio([&](sim::RadioSim& r) {
+            r = sim::RadioSim{};
+            c.Radio(r);
+            endsBefore = r.EndsReceived();
+        });
+        f->prompter.shown.clear();
+        f->prompter.answers = c.Answers;
+        f->prompter.answers.resize(8, Answer::Cancel);
+        f->main->Transfer().hooks.AskPassword = [&] {
+            f->s.transfer.EnteredPassword = "1111";
+            return c.PasswordOk;
+        };
+        f->main->Menu("mnuReadFromRadio")->trigger();
+        EXPECT_TRUE(pz::test::WaitFor([&] { return !f->main->Transfer().Active(); }, 8000));
+        int ends = 0;
+        EXPECT_TRUE(pz::test::WaitFor([&] {
+            pty->WithRadio([&](sim::RadioSim& r) { ends = r.EndsReceived(); });
+            return ends > endsBefore;
+        }, 1000)) << "the radio heard END";
+    }
+}

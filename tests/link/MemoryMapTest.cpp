@@ -129,3 +129,21 @@ TEST_F(MemoryMapTest, RoundTrip) {
     EXPECT_EQ(plug.ChannelCount, before.ChannelCount);
     EXPECT_EQ(f.s.band().BandText, "400 - 470 MHz");
 }
+
+TEST_F(MemoryMapTest, InformationTextsAreDecodedWhole) {
+    // 中文测试 in GBK, twice: a serial number of 16 bytes, 8 characters.
+    const std::string eight = "\xD6\xD0\xCE\xC4\xB2\xE2\xCA\xD4\xD6\xD0\xCE\xC4\xB2\xE2\xCA\xD4";
+    InfoImage info{};
+    info.fill(0xFF);
+    std::copy(eight.begin(), eight.end(), info.begin() + 0x30);
+    for (int i = 0; i < 6; ++i) std::copy(eight.begin(), eight.end(), info.begin() + 0x60 + 16 * i); // 96 bytes
+    info[0x40] = 'A';
+    info[0x41] = 0xD6; // half a character at the end of a text
+    DecodeRadioInfo(f.s, info);
+    const std::string chinese = "中文测试中文测试";
+    EXPECT_EQ(InfoText(f.s.doc.Info.SerialNo), chinese);
+    std::string reason;
+    for (int i = 0; i < 6; ++i) reason += chinese;
+    EXPECT_EQ(InfoText(f.s.doc.Info.RepairReason), reason) << "48 characters";
+    EXPECT_EQ(InfoText(f.s.doc.Info.FactoryDate), "A\xEF\xBF\xBD") << "a stray byte is never a character";
+}

@@ -254,4 +254,17 @@ TEST_F(TransferTest, RadioInformation) {
     EXPECT_FALSE(shown);
     EXPECT_EQ(Ids(), (std::vector<int>{9008, 9008}));
     EXPECT_EQ(f.prompter.shown[0].buttons, Buttons::RetryCancel);
+
+    // The block of the serial number fails once: Retry asks for it again.
+    radio.faults = {};
+    radio.faults.FailBlock = 0x1430;
+    radio.faults.FailBlockTimes = 1;
+    f.prompter.shown.clear();
+    f.prompter.answers = {Answer::Retry};
+    SetField(f.s.doc.Info.SerialNo, "");
+    ASSERT_TRUE(t.BeginInfo());
+    Pump(t, port, timer);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Ids(), std::vector<int>{9008});
+    EXPECT_EQ(FieldValue(f.s.doc.Info.SerialNo), "SIM0000001");
 }
