@@ -48,14 +48,31 @@ class StreamPrompter : public Prompter {
         std::string text = OneLine(m.Text);
         if (text.empty()) text = "message " + std::to_string(m.TextId);
         err_ << "pzcps-cli: " << text << "\n";
+        shown_.push_back(Squeezed(text));
         if (m.TextId == 9014 && answerBandQuestion) return Answer::Ok;
         return DismissAnswer(m.buttons);
+    }
+    // True when a failure's text was already printed as a message.
+    bool WasShown(const std::string& text) const {
+        const std::string t = Squeezed(OneLine(text));
+        if (t.empty()) return false;
+        for (const auto& m : shown_)
+            if (m.find(t) != std::string::npos) return true;
+        return false;
     }
     bool answerBandQuestion = false;
     bool progressLine = false; // a percentage is on the current line
 
   private:
+    static std::string Squeezed(const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
     std::ostream& err_;
+    std::vector<std::string> shown_;
 };
 
 void StartSession(Session& s, const std::filesystem::path& appDir) {
@@ -307,7 +324,8 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "port") return CmdPort(s, rest);
         throw CliError{"unknown command \"" + args[0] + "\"", 2};
     } catch (const CliError& e) {
-        err << "pzcps-cli: " << e.Text << "\n";
+        // A failure the core has just reported as a message is not repeated.
+        if (!prompter.WasShown(e.Text)) err << "pzcps-cli: " << e.Text << "\n";
         if (e.Code == 2) err << kUsage;
         return e.Code;
     } catch (const std::exception& e) {

@@ -1,6 +1,9 @@
 #include "link/PosixSerial.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,11 +28,45 @@ std::string OpenErrorText(const std::string& device, int error) {
     return text;
 }
 
+bool IsSerialDevice(const std::string& device, std::string& error) {
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0) {
+        error = OpenErrorText(device, errno);
+        return false;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        error = device + ": not a serial port (a terminal device is needed; this is " +
+                (S_ISREG(st.st_mode) ? "a file" : S_ISDIR(st.st_mode) ? "a folder" : "no terminal") + ").";
+        return false;
+    }
+    return true;
+}
+
+bool ClaimPort(int fd, const std::string& device, std::string& error) {
+    // Two programs on one port would break each other's transfers.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = OpenErrorText(device, EBUSY);
+        return false;
+    }
+    ::ioctl(fd, TIOCEXCL); // no further opens, where the system allows it
+    return true;
+}
+
 bool PosixSerialPort::Open(int stopBits, std::string& error) {
     Close();
+    if (!IsSerialDevice(device_, error)) return false;
     int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = OpenErrorText(device_, errno);
+        return false;
+    }
+    if (!::isatty(fd)) {
+        ::close(fd);
+        error = device_ + ": not a serial port (a terminal device is needed).";
+        return false;
+    }
+    if (!ClaimPort(fd, device_, error)) {
+        ::close(fd);
         return false;
     }
     termios tio{};
@@ -50,7 +87,10 @@ bool PosixSerialPort::Open(int stopBits, std::string& error) {
 }
 
 void PosixSerialPort::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
     fd_ = -1;
 }
 

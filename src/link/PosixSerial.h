@@ -34,6 +34,13 @@ class PosixSerialPort : public LinkPort {
 // Why a device cannot be opened, in words a user can act on.
 std::string OpenErrorText(const std::string& device, int error);
 
+// Only a terminal device is a serial port: false (and why) for a regular
+// file, a directory or anything else, which is then never opened.
+bool IsSerialDevice(const std::string& device, std::string& error);
+// Claims an open port for this program alone; false (and why) when another
+// program holds it.
+bool ClaimPort(int fd, const std::string& device, std::string& error);
+
 class DeadlineTimer : public LinkTimer {
   public:
     void Start(int milliseconds) override {

@@ -25,13 +25,18 @@ bool QtSerialPort::Open(int stopBits, std::string& error) {
         error = "No serial port has this number. Choose a port under Settings, Serial Port.";
         return false;
     }
+    if (!IsSerialDevice(device, error)) return false;
     port_.setPortName(Q(device));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (port_.open(QIODevice::ReadWrite)) return true;
+    if (port_.open(QIODevice::ReadWrite)) {
+        if (ClaimPort(static_cast<int>(port_.handle()), device, error)) return true;
+        port_.close();
+        return false;
+    }
     int code = EIO;
     switch (port_.error()) {
     case QSerialPort::PermissionError: code = EACCES; break;

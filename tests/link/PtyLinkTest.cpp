@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "cli/CliRunner.h"
+#include "link/PosixSerial.h"
 #include "sim/PtyRadio.h"
 
 using namespace pz;
@@ -163,4 +164,26 @@ TEST_F(PtyLinkTest, ALateAckThenAResendRequestLosesNoBlock) {
     ASSERT_EQ(Run({"read", "--port", link.DevicePath(), "-o", lateRead}), 0) << err;
     EXPECT_EQ(install.ReadBytes(lateRead), install.ReadBytes(cleanRead));
     link.Stop();
+}
+
+TEST_F(PtyLinkTest, OnlyAFreeTerminalDeviceIsOpened) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    const auto before = install.ReadBytes(file);
+    EXPECT_NE(Run({"read", "--port", file, "-o", install.File("out.dat").string()}), 0);
+    EXPECT_NE(err.find("not a serial port"), std::string::npos) << err;
+    EXPECT_EQ(err.find("not a serial port"), err.rfind("not a serial port")) << "said once: " << err;
+    EXPECT_EQ(install.ReadBytes(file), before) << "the file is untouched";
+    EXPECT_FALSE(std::filesystem::exists(install.File("out.dat")));
+    EXPECT_NE(Run({"info", "--port", install.Root().string()}), 0);
+
+    // A port that another program holds is refused, and that program's
+    // transfer goes on undisturbed.
+    StartRadio();
+    PosixSerialPort holder(Dev());
+    std::string error;
+    ASSERT_TRUE(holder.Open(1, error)) << error;
+    EXPECT_NE(Run({"read", "--port", Dev(), "-o", install.File("second.dat").string()}), 0);
+    EXPECT_NE(err.find("Another program holds the port"), std::string::npos) << err;
+    holder.Close();
+    EXPECT_EQ(Run({"read", "--port", Dev(), "-o", install.File("third.dat").string()}), 0) << err;
 }
