@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what pzcps needs to build and test on Debian 12.
+# Installs what pzcps needs to build and test on Debian 12 (and a font with
+# Chinese characters, so the Chinese texts show on a fresh machine).
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -9,7 +10,8 @@ $SUDO apt-get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev qt6-serialport-dev libgl-dev \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev \
+  fonts-wqy-microhei
 # A locale with a decimal comma, so the tests can show that numbers never
 # depend on the user's locale.
 $SUDO apt-get install -y -q --no-install-recommends locales

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -89,6 +90,7 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     LoadTree();
     // The document was built at start-up; show it.
     OpenChannelWindow();
+    if (!hasSavedGeometry_) FitToChannelWindow();
     ShowMainTxt();
     LoadBKPic();
 }
@@ -307,9 +309,9 @@ void frmMain::BuildToolBar() {
     button("WriteRadio", QStyle::SP_MediaSeekForward, &frmMain::WriteToRadio);
     QAction* sep1 = toolBar_->addSeparator();
     const std::tuple<const char*, QStyle::StandardPixmap, ChannelCommand> channelButtons[] = {
-        {"CHCut", QStyle::SP_DialogDiscardButton, ChannelCommand::Cut},
-        {"CHCopy", QStyle::SP_FileLinkIcon, ChannelCommand::Copy},
-        {"CHPaste", QStyle::SP_DialogApplyButton, ChannelCommand::Paste},
+        {"CHCut", QStyle::SP_CustomBase, ChannelCommand::Cut},
+        {"CHCopy", QStyle::SP_CustomBase, ChannelCommand::Copy},
+        {"CHPaste", QStyle::SP_CustomBase, ChannelCommand::Paste},
         {"CHInsert", QStyle::SP_FileDialogNewFolder, ChannelCommand::Insert},
         {"CHDelete", QStyle::SP_TrashIcon, ChannelCommand::Delete},
         {"CHMoveUp", QStyle::SP_ArrowUp, ChannelCommand::MoveUp},
@@ -317,6 +319,7 @@ void frmMain::BuildToolBar() {
     std::vector<QAction*> channelActions{sep1};
     for (const auto& [key, icon, command] : channelButtons) {
         QAction* a = button(key, icon, nullptr);
+        if (icon == QStyle::SP_CustomBase) a->setIcon(EditIcon(key));
         connect(a, &QAction::triggered, this, [this, command = command] { ScheduleChannelCommand(command); });
         if (std::string(key) == "CHPaste") channelActions.push_back(toolBar_->addSeparator());
         channelActions.push_back(a);
@@ -474,9 +477,10 @@ frmCommChInfo* frmMain::OpenChannelWindow() {
     // The channel window opens at its full size where the frame allows it.
     // (once the frame has its size, so after the current event).
     QTimer::singleShot(0, this, [this] {
-        if (!channelSub_) return;
+        if (!channelSub_ || !ChannelWindow()) return;
         QSize room = mdi_->viewport()->size() - QSize(channelSub_->x(), channelSub_->y());
-        channelSub_->resize(QSize(Twips(11800), Twips(6200)).boundedTo(room).expandedTo(QSize(300, 200)));
+        const QSize want(ChannelWindow()->PreferredWidth() + SubWindowFrameWidth(), Twips(6200));
+        channelSub_->resize(want.boundedTo(room).expandedTo(QSize(300, 200)));
     });
     mdi_->setActiveSubWindow(channelSub_);
     ShowCHInfo(true);
@@ -655,9 +659,27 @@ void frmMain::LoadBKPic() {
     loadedBackground_ = s_.settings.LanguageId;
 }
 
+int frmMain::SubWindowFrameWidth() const {
+    return 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + 8;
+}
+
+// Without a saved size the window opens wide enough for the whole channel
+// grid beside the tree, as far as the screen allows.
+void frmMain::FitToChannelWindow() {
+    frmCommChInfo* grid = ChannelWindow();
+    if (!grid) return;
+    const int needed =
+        Twips(2700) + splitter_->handleWidth() + grid->PreferredWidth() + SubWindowFrameWidth() + 24;
+    int width = std::max(this->width(), needed);
+    if (QScreen* screen = this->screen()) width = std::min(width, screen->availableGeometry().width());
+    resize(width, height());
+    splitter_->setSizes({Twips(2700), width - Twips(2700)});
+}
+
 void frmMain::RestoreWindowState() {
     QSettings settings(Q(s_.settings.AppTitle), "pzcps");
     settings.beginGroup("Settings");
+    hasSavedGeometry_ = settings.contains("MainWidth");
     int left = settings.value("MainLeft", kDefaultLeft).toInt();
     int top = settings.value("MainTop", kDefaultTop).toInt();
     int width = settings.value("MainWidth", kDefaultWidth).toInt();

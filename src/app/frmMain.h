@@ -106,6 +106,8 @@ class frmMain : public QMainWindow {
     void BuildToolBar();
     void BuildTreePane();
     void RestoreWindowState();
+    void FitToChannelWindow();
+    int SubWindowFrameWidth() const;
     void SaveWindowState();
     void NewDocTimer_Timer();
     void TimerCHEdit_Timer();
@@ -144,6 +146,7 @@ class frmMain : public QMainWindow {
     QPointer<QMdiSubWindow> infoSub_;
     ChannelCommand pendingCommand_ = ChannelCommand::None;
     int loadedBackground_ = 0;
+    bool hasSavedGeometry_ = false;
 };
 
 } // namespace pz

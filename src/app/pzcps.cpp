@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
         std::_Exit(0);
     };
     pz::RunStartup(s);
-    QApplication::setApplicationDisplayName(pz::Q(s.settings.AppTitle));
+    // No display name: the window system would add it to every title, and
+    // the main window's title already is exactly the program's own text.
+    QApplication::setApplicationName("pzcps");
     pz::frmMain window(s, chooser);
     prompter.SetParent(&window);
     chooser.SetParent(&window);

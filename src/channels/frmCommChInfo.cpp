@@ -205,6 +205,7 @@ void frmCommChInfo::ChangShowByLanguage() {
         UpdateCaption(current_.Row);
         for (int c = 0; c < kGridColumns; ++c)
             grid_->horizontalHeaderItem(c)->setText(Q(s_.GetLangText(GridHeaderId(c, s_.habits.UseOffsetFre))));
+        FitColumnsToHeaders();
         for (int r = 1; r < kGridRows; ++r) {
             QTableWidgetItem* number = grid_->item(r - 1, 0);
             number->setText(Q(GridRowTitle(r)));
@@ -223,6 +224,26 @@ void frmCommChInfo::ChangShowByLanguage() {
         editButton_->setText(Q(s_.GetLangText(14023)));
         SetCloseHelpCaptions(s_, this);
     });
+}
+
+// Each column is as wide as the layout says, or as its header text needs
+// (in either language, and for both transmit-column headers).
+void frmCommChInfo::FitColumnsToHeaders() {
+    const QFontMetrics metrics(grid_->horizontalHeader()->font());
+    for (int c = 0; c < kGridColumns; ++c) {
+        int needed = metrics.horizontalAdvance(grid_->horizontalHeaderItem(c)->text()) + 16;
+        if (c == 2)
+            for (bool offset : {false, true})
+                needed = std::max(needed, metrics.horizontalAdvance(Q(s_.GetLangText(GridHeaderId(2, offset)))) + 16);
+        grid_->setColumnWidth(c, std::max(Twips(kColumnWidths[c]), needed));
+    }
+}
+
+int frmCommChInfo::PreferredWidth() const {
+    int width = 0;
+    for (int c = 0; c < kGridColumns; ++c) width += grid_->columnWidth(c);
+    const auto m = layout()->contentsMargins();
+    return width + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth() + m.left() + m.right();
 }
 
 void frmCommChInfo::SetCellText(int row, int col, const QString& text) {

@@ -40,6 +40,8 @@ class frmCommChInfo : public QWidget {
     QString CellText(int row, int col) const;
     int TopRow() const;
     int VisibleRows() const { return visibleRows_; }
+    // The width that shows every column without a horizontal scroll bar.
+    int PreferredWidth() const;
 
     void SetGridData();
     void reShowGrid(int row);
@@ -67,6 +69,7 @@ class frmCommChInfo : public QWidget {
   private:
     void InitShowGrid();
     void ChangShowByLanguage();
+    void FitColumnsToHeaders();
     void WriteRow(int row, const std::vector<std::string>& cells);
     void ClearRow(int row);
     void SetCellText(int row, int col, const QString& text);

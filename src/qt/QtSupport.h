@@ -16,6 +16,7 @@ class QAbstractButton;
 class QBoxLayout;
 class QPushButton;
 class QLineEdit;
+class QIcon;
 
 namespace pz {
 
@@ -41,6 +42,10 @@ OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* la
 // character to keep (possibly changed, as a letter made capital) or nothing.
 using CharRule = std::function<std::optional<char>(char)>;
 void FilterTyping(QLineEdit* box, CharRule rule);
+
+// The usual edit icon for "CHCut", "CHCopy" or "CHPaste": the desktop
+// theme's, or a drawn one where the theme has none.
+QIcon EditIcon(const std::string& key);
 
 // Runs a window routine; an unexpected error shows the routine's tag and
 // ends the routine, leaving the data as it was.

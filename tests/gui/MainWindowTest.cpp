@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -16,6 +20,7 @@
 #include "channels/FrmCHInfoEdit.h"
 #include "channels/frmCommChInfo.h"
 #include "codeplug/DatFile.h"
+#include "qt/QtSupport.h"
 
 using namespace pz;
 using pz::test::GuiFixture;
@@ -193,4 +198,28 @@ TEST(MainWindow, OffsetPreferenceConvertsTheEditDialogsTransmitBox) {
     dialog->ReShowEditTxFre(false);
     EXPECT_EQ(dialog->Text2()->text(), "245.10000");
     EXPECT_EQ(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].TxOffsetDir, 1) << "data untouched";
+}
+
+TEST(MainWindow, OpensShowingTheWholeChannelGridWithUncutHeaders) {
+    GuiFixture f;
+    // Without a saved window size.
+    f.main.reset();
+    QSettings(Q(f.s.settings.AppTitle), "pzcps").clear();
+    f.main = std::make_unique<frmMain>(f.s, f.chooser);
+    f.main->show();
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    QTest::qWait(30);
+    const int screen = f.main->screen()->availableGeometry().width();
+    if (screen >= 1100) {
+        EXPECT_FALSE(grid->Grid()->horizontalScrollBar()->isVisible()) << "screen " << screen;
+        EXPECT_GE(grid->width(), grid->PreferredWidth() - 1) << "the channel window shows every column";
+    } else {
+        EXPECT_EQ(f.main->width(), screen) << "as wide as the screen allows";
+    }
+    const QFontMetrics metrics(grid->Grid()->horizontalHeader()->font());
+    for (int c = 0; c < 11; ++c) {
+        const QString header = grid->Grid()->horizontalHeaderItem(c)->text();
+        EXPECT_GT(grid->Grid()->columnWidth(c), metrics.horizontalAdvance(header)) << header.toStdString();
+    }
+    for (const char* key : {"CHCut", "CHCopy", "CHPaste"}) EXPECT_FALSE(f.main->ToolButton(key)->icon().isNull());
 }
