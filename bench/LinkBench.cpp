@@ -1,9 +1,16 @@
 // Figures for the radio link: a whole read and a whole write against the
 // simulated radio on a pseudo-terminal, unpaced (the program's own time) and
 // paced at 9600 baud (compared with the time the bytes need on the wire).
+// link_bench [--busy N] keeps N threads spinning meanwhile, as a build on
+// every core would; a paced transfer must still complete.
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/Session.h"
 #include "codeplug/Defaults.h"
@@ -47,7 +54,18 @@ double Measure(bool paced, bool write) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int busy = 0;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--busy") busy = std::max(0, std::atoi(argv[i + 1]));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> spinners;
+    for (int i = 0; i < busy; ++i)
+        spinners.emplace_back([&stop] {
+            volatile unsigned long x = 0;
+            while (!stop.load(std::memory_order_relaxed)) x = x * 1103515245 + 12345;
+        });
+    std::printf("busy threads: %d\n", busy);
     // Bytes the program receives (echo and reply) per transfer, at 10 bits a byte.
     const double byteTime = 10.0 / 9600.0;
     const double readWire = (10 + 17 + 26 + 304 * 26 + 4) * byteTime;
@@ -62,5 +80,7 @@ int main() {
         std::printf("%-28s %10.3f %10.3f %8.3f\n", (std::string(name) + ", paced 9600 baud").c_str(), paced, wire,
                     paced / wire);
     }
+    stop = true;
+    for (auto& t : spinners) t.join();
     return 0;
 }

@@ -11,7 +11,7 @@ fi
 BUILD=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPZ_FUZZ=ON -DPZ_SANITIZE=ON -DPZ_BUILD_TESTS=OFF -DPZ_BUILD_BENCH=OFF -DPZ_BUILD_GUI=OFF >/dev/null
-cmake --build "$BUILD" --target dat_loader_fuzz receive_fuzz image_decode_fuzz
+cmake --build "$BUILD" --target dat_loader_fuzz dat_document_fuzz receive_fuzz image_decode_fuzz
 BIN="$BUILD/stage/V200"
 mkdir -p "$BUILD/corpus/dat" "$BUILD/corpus/receive" "$BUILD/corpus/image"
 if [ -x build/stage/V200/pzcps-cli ]; then
@@ -21,9 +21,9 @@ fi
 printf 'V200' > "$BUILD/corpus/dat/seed-tag-only.dat"
 # A handshake, an identity and a data frame, each behind its echo.
 printf '\x00\x0aPROGRAMLN\x06\x11\x02PPZ640\x00\x00\x18V200\x00\x00\x06' > "$BUILD/corpus/receive/seed-handshake"
-for target in dat_loader receive image_decode; do
+for target in dat_loader dat_document receive image_decode; do
   case $target in
-    dat_loader) corpus=dat; len=12000 ;;
+    dat_loader|dat_document) corpus=dat; len=11000 ;;
     receive) corpus=receive; len=4096 ;;
     image_decode) corpus=image; len=5400 ;;
   esac

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,6 +70,10 @@ TEST_F(RadioLinkGuiTest, RadioInformationFromTheTree) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->FieldText(1), "SIM0000001");
     EXPECT_FALSE(f->main->Transfer().Active());
+    auto* family = info->findChild<QComboBox*>("Combo1_2");
+    ASSERT_NE(family, nullptr) << "the band-family list";
+    EXPECT_EQ(family->count(), 5);
+    EXPECT_EQ(family->currentText(), "245 - 245.9875 MHz");
 }
 
 TEST_F(RadioLinkGuiTest, PasswordDialogAndPortDialog) {

@@ -1,0 +1,33 @@
+// Fuzzes what is done with an opened code-plug: any file the loader takes
+// can be shown as text and JSON, edited through the channel setter and
+// saved, never crash.
+#include <cstdint>
+
+#include "FuzzSession.h"
+#include "channels/ChannelTable.h"
+#include "cli/ShowDocument.h"
+#include "codeplug/DatFile.h"
+#include "codeplug/Snapshot.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    pz::fuzz::QuietPrompter prompter;
+    pz::Session s(prompter);
+    pz::fuzz::PrepareSession(s);
+    if (pz::LoadDocumentBytes(s, data, size, "input.dat") != pz::LoadOutcome::Loaded) return 0;
+    (void)pz::DocumentText(s);
+    (void)pz::DocumentJson(s);
+    // A few edits driven by the input itself.
+    const char* values[] = {"438.125", "", "-5", "4.3.8", "67.0", "1"};
+    for (size_t i = 0; i + 2 < size && i < 24; i += 3) {
+        int number = 1 + data[i] % 129;
+        int code = 1 + data[i + 1] % 21;
+        try {
+            pz::SetChannelCell(s, number, code, values[data[i + 2] % 6]);
+        } catch (const pz::FrequencyError&) {
+        }
+    }
+    (void)pz::HasUnsavedChanges(s);
+    pz::CommitToSaved(s);
+    (void)pz::EncodeCodePlug(s.doc.SavedCodePlug);
+    return 0;
+}
