@@ -6,9 +6,9 @@
 #include <QElapsedTimer>
 
 #include "app/Startup.h"
-#include "app/frmMain.h"
+#include "gui/app/frmMain.h"
 #include "channels/ChannelTable.h"
-#include "channels/frmCommChInfo.h"
+#include "gui/channels/frmCommChInfo.h"
 
 namespace {
 

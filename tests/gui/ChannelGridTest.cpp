@@ -14,7 +14,7 @@
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
-#include "channels/frmCommChInfo.h"
+#include "gui/channels/frmCommChInfo.h"
 #include "codec/Frequency.h"
 
 using namespace pz;

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "app/DocumentCommands.h"
 #include "app/Startup.h"
-#include "app/frmMain.h"
+#include "gui/app/frmMain.h"
 
 namespace pz::test {
 

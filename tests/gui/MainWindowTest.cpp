@@ -17,10 +17,10 @@
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
-#include "channels/FrmCHInfoEdit.h"
-#include "channels/frmCommChInfo.h"
+#include "gui/channels/FrmCHInfoEdit.h"
+#include "gui/channels/frmCommChInfo.h"
 #include "codeplug/DatFile.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 using namespace pz;
 using pz::test::GuiFixture;

@@ -12,9 +12,9 @@
 #include "GuiSupport.h"
 #include "app/IniFile.h"
 #include "channels/ChannelTable.h"
-#include "channels/frmCommChInfo.h"
+#include "gui/channels/frmCommChInfo.h"
 #include "codeplug/DatFile.h"
-#include "link/FrmLink.h"
+#include "gui/link/FrmLink.h"
 #include "link/Transfer.h"
 #include "sim/PtyRadio.h"
 

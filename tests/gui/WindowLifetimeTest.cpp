@@ -13,8 +13,8 @@
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
-#include "channels/FrmCHInfoEdit.h"
-#include "channels/frmCommChInfo.h"
+#include "gui/channels/FrmCHInfoEdit.h"
+#include "gui/channels/frmCommChInfo.h"
 
 using namespace pz;
 using pz::test::GuiFixture;

@@ -1,11 +1,11 @@
-#include "app/frmAbout.h"
+#include "gui/app/frmAbout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

@@ -1,4 +1,4 @@
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 #include <QIcon>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "qt/QtPrompter.h"
+#include "gui/platform/QtPrompter.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

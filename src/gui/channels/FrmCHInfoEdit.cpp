@@ -1,4 +1,4 @@
-#include "channels/FrmCHInfoEdit.h"
+#include "gui/channels/FrmCHInfoEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/frmMain.h"
+#include "gui/app/frmMain.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
-#include "channels/frmCommChInfo.h"
+#include "gui/channels/frmCommChInfo.h"
 #include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

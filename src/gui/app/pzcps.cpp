@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/Startup.h"
-#include "app/frmMain.h"
-#include "qt/QtPrompter.h"
-#include "qt/QtSupport.h"
+#include "gui/app/frmMain.h"
+#include "gui/platform/QtPrompter.h"
+#include "gui/platform/QtSupport.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "channels/FrmHabits.h"
+#include "gui/channels/FrmHabits.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "channels/Habits.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

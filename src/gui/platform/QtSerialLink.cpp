@@ -1,4 +1,4 @@
-#include "qt/QtSerialLink.h"
+#include "gui/platform/QtSerialLink.h"
 
 #include <QSerialPortInfo>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "link/PosixSerial.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

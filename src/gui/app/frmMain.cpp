@@ -1,4 +1,4 @@
-#include "app/frmMain.h"
+#include "gui/app/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,19 +18,19 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/FrmSetLanguage.h"
+#include "gui/app/FrmSetLanguage.h"
 #include "app/Startup.h"
-#include "app/frmAbout.h"
-#include "channels/FrmCHInfoEdit.h"
-#include "channels/FrmHabits.h"
-#include "channels/frmCommChInfo.h"
+#include "gui/app/frmAbout.h"
+#include "gui/channels/FrmCHInfoEdit.h"
+#include "gui/channels/FrmHabits.h"
+#include "gui/channels/frmCommChInfo.h"
 #include "codeplug/Defaults.h"
 #include "codeplug/DatFile.h"
-#include "codeplug/FrmModelInfo.h"
-#include "link/FrmLink.h"
+#include "gui/codeplug/FrmModelInfo.h"
+#include "gui/link/FrmLink.h"
 #include "link/Transfer.h"
-#include "qt/QtSerialLink.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSerialLink.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

@@ -1,4 +1,4 @@
-#include "channels/frmCommChInfo.h"
+#include "gui/channels/frmCommChInfo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/frmMain.h"
-#include "channels/FrmCHInfoEdit.h"
+#include "gui/app/frmMain.h"
+#include "gui/channels/FrmCHInfoEdit.h"
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

@@ -1,4 +1,4 @@
-#include "app/FrmSetLanguage.h"
+#include "gui/app/FrmSetLanguage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Startup.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

@@ -1,4 +1,4 @@
-#include "codeplug/FrmModelInfo.h"
+#include "gui/codeplug/FrmModelInfo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "app/DocumentCommands.h"
-#include "app/frmMain.h"
+#include "gui/app/frmMain.h"
 #include "codeplug/Catalogue.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 

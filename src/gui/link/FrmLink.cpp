@@ -1,4 +1,4 @@
-#include "link/FrmLink.h"
+#include "gui/link/FrmLink.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,8 +15,8 @@
 #include "codeplug/Catalogue.h"
 #include "link/MemoryMap.h"
 #include "link/Transfer.h"
-#include "qt/QtSerialLink.h"
-#include "qt/QtSupport.h"
+#include "gui/platform/QtSerialLink.h"
+#include "gui/platform/QtSupport.h"
 
 namespace pz {
 
