@@ -36,7 +36,7 @@ TEST(MainWindow, CaptionsTreeAndTitle) {
     EXPECT_EQ(root->text(0), "PZ-R915");
     ASSERT_EQ(root->childCount(), 6);
     EXPECT_EQ(root->child(0)->text(0), "Channel Information");
-    EXPECT_FALSE(root->child(1)->flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(root->child(1)->flags() & Qt::ItemIsEnabled);
     f.main->Menu("mnuTreeView")->trigger();
     EXPECT_FALSE(f.main->TreePane()->isVisible());
 }

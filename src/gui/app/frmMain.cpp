@@ -24,6 +24,10 @@
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/FrmHabits.h"
 #include "gui/channels/frmCommChInfo.h"
+#include "gui/features/FrmDTMF.h"
+#include "gui/features/FrmEmbMsg.h"
+#include "gui/features/FrmOptFeatures.h"
+#include "gui/features/FrmRadio.h"
 #include "codeplug/Defaults.h"
 #include "codeplug/DatFile.h"
 #include "gui/codeplug/FrmModelInfo.h"
@@ -43,8 +47,7 @@ struct MenuRow {
 
 // Windows that later parts of the program bring; their menu items and
 // buttons stay disabled until then.
-const char* const kNotYetAvailable[] = {"mnuOptFeature", "MnuRadioFre", "MnuDTMF",     "mnuEmbeddedMsg",
-                                        "MnuCHBatch",    "mnuTestData", "mnuFilePrint"};
+const char* const kNotYetAvailable[] = {"MnuCHBatch", "mnuTestData", "mnuFilePrint"};
 
 constexpr int kDefaultLeft = 1000, kDefaultTop = 1000, kDefaultWidth = 12500, kDefaultHeight = 9500;
 
@@ -224,12 +227,13 @@ void frmMain::BuildMenus() {
     QMenu* edit = top("mnuEdit", 10200);
     connect(AddMenuAction(edit, "mnuChannelInfo", 10201), &QAction::triggered, this,
             [this] { OpenChannelWindow(); });
-    AddMenuAction(edit, "mnuOptFeature", 10202);
-    AddMenuAction(edit, "MnuRadioFre", 10203);
-    AddMenuAction(edit, "MnuDTMF", 10204);
+    connect(AddMenuAction(edit, "mnuOptFeature", 10202), &QAction::triggered, this, [this] { OpenFeatureWindow("N2"); });
+    connect(AddMenuAction(edit, "MnuRadioFre", 10203), &QAction::triggered, this, [this] { OpenFeatureWindow("N3"); });
+    connect(AddMenuAction(edit, "MnuDTMF", 10204), &QAction::triggered, this, [this] { OpenFeatureWindow("N4"); });
     AddMenuAction(edit, "MnuTestFre", 10205)->setVisible(false);
     AddMenuAction(edit, "mnuTestData", 10212)->setVisible(s_.settings.ServiceMode);
-    AddMenuAction(edit, "mnuEmbeddedMsg", 10206);
+    connect(AddMenuAction(edit, "mnuEmbeddedMsg", 10206), &QAction::triggered, this,
+            [this] { OpenFeatureWindow("N6"); });
     connect(AddMenuAction(edit, "MnuLocalInfo", 10207), &QAction::triggered, this, &frmMain::ReadRadioInformation);
     AddMenuAction(edit, "MnuCHBatch", 10208);
 
@@ -404,10 +408,10 @@ void frmMain::LoadTree() {
         int TextId;
         bool Available;
     };
-    std::vector<Node> nodes = {{"N1", 12001, true}, {"N2", 12002, false}, {"N3", 12003, false},
-                               {"N4", 12004, false}};
+    std::vector<Node> nodes = {{"N1", 12001, true}, {"N2", 12002, true}, {"N3", 12003, true},
+                               {"N4", 12004, true}};
     if (s_.settings.ServiceMode) nodes.push_back({"N11", 12013, false});
-    nodes.push_back({"N6", 12006, false});
+    nodes.push_back({"N6", 12006, true});
     nodes.push_back({"N7", 12007, true});
     for (const auto& n : nodes) {
         auto* item = new QTreeWidgetItem(root, {Q(s_.GetLangText(n.TextId))});
@@ -422,6 +426,7 @@ void frmMain::TreeClicked(QTreeWidgetItem* item) {
     const QString key = item->data(0, Qt::UserRole).toString();
     if (key == "N1") OpenChannelWindow();
     else if (key == "N7") ReadRadioInformation();
+    else OpenFeatureWindow(S(key));
 }
 
 void frmMain::Change_Language() {
@@ -500,6 +505,37 @@ FrmCHInfoEdit* frmMain::OpenEditDialog() {
 
 void frmMain::CascadeDocumentWindows() { mdi_->cascadeSubWindows(); }
 
+QWidget* frmMain::FeatureWindow(const std::string& key) const {
+    auto it = featureSubs_.find(key);
+    return it != featureSubs_.end() && it->second ? it->second->widget() : nullptr;
+}
+
+// One window of each kind: an open one comes to the front, otherwise it is
+// made, shown and the document windows are cascaded.
+QWidget* frmMain::OpenFeatureWindow(const std::string& key) {
+    QPointer<QMdiSubWindow>& sub = featureSubs_[key];
+    if (sub && sub->widget()) {
+        mdi_->setActiveSubWindow(sub);
+        return sub->widget();
+    }
+    SetSaveEditData();
+    QWidget* window = nullptr;
+    Guarded(s_, "frmMain_ShowDocWindow", [&] {
+        if (key == "N2") window = new FrmOptFeatures(s_);
+        else if (key == "N3") window = new FrmRadio(s_);
+        else if (key == "N4") window = new FrmDTMF(s_);
+        else if (key == "N6") window = new FrmEmbMsg(s_);
+    });
+    if (!window) return nullptr;
+    sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(Q(key));
+    window->show();
+    CascadeDocumentWindows();
+    mdi_->setActiveSubWindow(sub);
+    return window;
+}
+
 FrmCHInfoEdit* frmMain::EditDialog() const { return editDialog_.data(); }
 
 void frmMain::CloseCurAllWindows() { CloseCurAllOtherWindows(nullptr); }
@@ -516,12 +552,15 @@ void frmMain::CloseCurAllOtherWindows(QWidget* spare) {
             w->close();
             if (w == channelSub_) channelSub_ = nullptr;
             if (w == infoSub_) infoSub_ = nullptr;
+            for (auto& entry : featureSubs_)
+                if (entry.second == w) entry.second = nullptr;
         }
     ShowCHInfo(ChannelWindow() != nullptr);
 }
 
 void frmMain::SetSaveEditData() {
     if (auto* grid = ChannelWindow()) grid->CommitPendingEdit();
+    if (auto* radio = qobject_cast<FrmRadio*>(FeatureWindow("N3"))) radio->CommitPendingEdit();
     if (editDialog_) editDialog_->CommitPendingEdit();
 }
 

@@ -67,6 +67,10 @@ class frmMain : public QMainWindow {
     FrmCHInfoEdit* OpenEditDialog();
     FrmCHInfoEdit* EditDialog() const;
     void CascadeDocumentWindows();
+    // The feature windows by their tree key ("N2" options, "N3" FM presets,
+    // "N4" DTMF, "N6" embedded message): opened or brought to the front.
+    QWidget* OpenFeatureWindow(const std::string& key);
+    QWidget* FeatureWindow(const std::string& key) const;
 
     // The channel menu and tool bar schedule a command; a 20 ms timer runs it
     // on the grid's current row once the current event has finished.
@@ -144,6 +148,7 @@ class frmMain : public QMainWindow {
     std::unique_ptr<TransferController> transfer_;
     QPointer<FrmProgress> progress_;
     QPointer<QMdiSubWindow> infoSub_;
+    std::map<std::string, QPointer<QMdiSubWindow>> featureSubs_;
     ChannelCommand pendingCommand_ = ChannelCommand::None;
     int loadedBackground_ = 0;
     bool hasSavedGeometry_ = false;

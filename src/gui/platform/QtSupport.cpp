@@ -1,6 +1,14 @@
 #include "gui/platform/QtSupport.h"
 
+#include "features/FeatureView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QWidget>
 
@@ -120,6 +129,69 @@ QPixmap DrawnEditIcon(const std::string& key) {
 QIcon EditIcon(const std::string& key) {
     const char* theme = key == "CHCut" ? "edit-cut" : key == "CHCopy" ? "edit-copy" : "edit-paste";
     return QIcon::fromTheme(theme, QIcon(DrawnEditIcon(key)));
+}
+
+} // namespace pz
+
+namespace pz {
+
+namespace {
+
+class EnterAsTab : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->window()) return false;
+        // focusNextChild is protected; a Tab key event does the same.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+void EnterMovesOn(QWidget* window) {
+    auto* filter = new EnterAsTab(window);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w))
+            w->installEventFilter(filter);
+}
+
+void AddCloseRow(const Session& s, QWidget* window, QBoxLayout* layout) {
+    auto* help = new QPushButton(window);
+    help->setObjectName("CommandHelp");
+    help->setVisible(false);
+    auto* close = new QPushButton(window);
+    close->setObjectName("CommandClose");
+    QObject::connect(close, &QPushButton::clicked, window, [window] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->close();
+        else window->close();
+    });
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(help);
+    row->addWidget(close);
+    layout->addLayout(row);
+    SetCloseHelpCaptions(s, window);
+}
+
+void ShowList(QComboBox* box, const ListControl& list, QWidget* label) {
+    const QSignalBlocker block(box);
+    bool same = box->count() == static_cast<int>(list.Items.size());
+    for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i) == Q(list.Items[i]);
+    if (!same) {
+        box->clear();
+        for (const auto& item : list.Items) box->addItem(Q(item));
+    }
+    box->setCurrentIndex(list.Selected);
+    box->setEnabled(list.Enabled);
+    box->setVisible(list.Visible);
+    if (label) label->setVisible(list.Visible);
 }
 
 } // namespace pz

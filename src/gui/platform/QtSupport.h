@@ -17,6 +17,7 @@ class QBoxLayout;
 class QPushButton;
 class QLineEdit;
 class QIcon;
+class QComboBox;
 
 namespace pz {
 
@@ -46,6 +47,20 @@ void FilterTyping(QLineEdit* box, CharRule rule);
 // The usual edit icon for "CHCut", "CHCopy" or "CHPaste": the desktop
 // theme's, or a drawn one where the theme has none.
 QIcon EditIcon(const std::string& key);
+
+// Enter in any text box, drop-down or check box of the window moves the
+// focus on as Tab does, and is consumed.
+void EnterMovesOn(QWidget* window);
+
+// Adds the right-aligned row with the (hidden) Help and the Close button,
+// which closes the window or the document frame around it.
+void AddCloseRow(const Session& s, QWidget* window, QBoxLayout* layout);
+
+// Shows a core list in a drop-down: its entries (rebuilt only when they
+// differ), the entry shown, whether it is enabled and visible; the label
+// beside it follows its visibility. Emits no signal.
+struct ListControl;
+void ShowList(QComboBox* box, const ListControl& list, QWidget* label = nullptr);
 
 // Runs a window routine; an unexpected error shows the routine's tag and
 // ends the routine, leaving the data as it was.

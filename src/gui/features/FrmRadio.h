@@ -1,0 +1,42 @@
+// The FM preset window: twenty presets in a grid, edited in place by a
+// text box laid over the current cell.
+#pragma once
+
+#include <QWidget>
+
+#include "app/Session.h"
+
+class QLineEdit;
+class QTableWidget;
+
+namespace pz {
+
+class FrmRadio : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmRadio(Session& s, QWidget* parent = nullptr);
+
+    QTableWidget* Grid() const { return grid_; }
+    QLineEdit* Text1() const { return text1_; }
+    QString CellText(int row) const;
+    // Stores what the edit box holds (before Save, Write and the like).
+    void CommitPendingEdit();
+    void MoveTo(int row);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void EnterCell(int row);
+    void PlaceEditor();
+
+    Session& s_;
+    QTableWidget* grid_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    int row_ = 0; // the preset being edited, 0 for none
+    bool dirty_ = false;
+};
+
+} // namespace pz

@@ -1,0 +1,162 @@
+// The four feature windows through the real widgets: opened from the tree
+// and the menu, one of each, every change stored at once, key rules on
+// typing and pasting, and closed every way without a trace.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "GuiSupport.h"
+#include "channels/ChannelTable.h"
+#include "gui/channels/FrmCHInfoEdit.h"
+#include "gui/features/FrmDTMF.h"
+#include "gui/features/FrmEmbMsg.h"
+#include "gui/features/FrmOptFeatures.h"
+#include "gui/features/FrmRadio.h"
+
+using namespace pz;
+using pz::test::GuiFixture;
+using pz::test::WaitFor;
+
+namespace {
+
+QTreeWidgetItem* Node(GuiFixture& f, const QString& key) {
+    QTreeWidgetItem* root = f.main->Tree()->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->data(0, Qt::UserRole).toString() == key) return root->child(i);
+    return nullptr;
+}
+
+void Choose(QComboBox* box, int position) {
+    box->setCurrentIndex(position);
+    emit box->activated(position);
+}
+
+} // namespace
+
+TEST(FeatureWindows, OneOfEachFromTreeAndMenu) {
+    GuiFixture f;
+    const std::pair<const char*, const char*> windows[] = {
+        {"N2", "mnuOptFeature"}, {"N3", "MnuRadioFre"}, {"N4", "MnuDTMF"}, {"N6", "mnuEmbeddedMsg"}};
+    for (const auto& [key, menu] : windows) {
+        SCOPED_TRACE(key);
+        QTreeWidgetItem* node = Node(f, key);
+        ASSERT_NE(node, nullptr);
+        emit f.main->Tree()->itemClicked(node, 0);
+        QWidget* w = f.main->FeatureWindow(key);
+        ASSERT_NE(w, nullptr);
+        const int count = f.main->MdiArea()->subWindowList().size();
+        f.main->Menu(menu)->trigger();
+        EXPECT_EQ(f.main->FeatureWindow(key), w) << "brought to the front, not opened twice";
+        EXPECT_EQ(f.main->MdiArea()->subWindowList().size(), count);
+        EXPECT_EQ(f.main->MdiArea()->activeSubWindow()->widget(), w);
+    }
+    // Closed every way, then edited on: nothing is left listening.
+    f.main->CloseCurAllWindows();
+    ASSERT_TRUE(WaitFor([&] { return f.main->FeatureWindow("N2") == nullptr; }));
+    f.main->OpenFeatureWindow("N2");
+    f.main->FeatureWindow("N2")->findChild<QPushButton*>("CommandClose")->click();
+    f.main->OpenFeatureWindow("N3");
+    QTest::keyClick(f.main->FeatureWindow("N3"), Qt::Key_Escape);
+    delete f.main->OpenFeatureWindow("N4");
+    QTest::qWait(20);
+    SetChannelCell(f.s, 3, kColRxFreq, "245.3");
+    SetChannelCell(f.s, 3, kColRxFreq, "");
+    f.main->OpenChannelWindow();
+    EXPECT_NE(f.main->OpenFeatureWindow("N2"), nullptr) << "opens anew";
+}
+
+TEST(FeatureWindows, OptionsStoreAtOnceAndFollowTheChannels) {
+    GuiFixture f;
+    auto* w = qobject_cast<FrmOptFeatures*>(f.main->OpenFeatureWindow("N2"));
+    ASSERT_NE(w, nullptr);
+    auto& opt = f.s.doc.CodePlug.Features.OptFeatures;
+    EXPECT_EQ(w->Combo1(kOptStep)->count(), 3) << "the 245 MHz band's steps";
+    Choose(w->Combo1(19), 2);
+    EXPECT_EQ(opt.Tot, 2);
+    Choose(w->Combo1(kOptChDispMode), 1);
+    EXPECT_FALSE(w->Combo1(kOptWorkMode)->isEnabled());
+    EXPECT_TRUE(w->Combo1(kOptChDispOption)->isVisible());
+    w->Check1(kOptVoxProhibit)->click();
+    EXPECT_EQ(opt.VoxProhibit, 1);
+    EXPECT_FALSE(w->Combo1(kOptVoxLevel)->isEnabled());
+
+    // The power-on text: letters and digits typed or pasted, the focus moving on.
+    w->Text1(0)->setFocus();
+    QTest::keyClicks(w->Text1(0), "a");
+    EXPECT_EQ(std::string(opt.PowerOnText.data(), 2), "a ");
+    QApplication::clipboard()->setText("!");
+    w->Text1(1)->setFocus();
+    QTest::keyClick(w->Text1(1), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w->Text1(1)->text(), "");
+
+    // A new channel appears in the lists while the window is open.
+    const int before = w->Combo1(kOptCurUhfCh)->count();
+    SetChannelCell(f.s, 40, kColRxFreq, "245.4");
+    EXPECT_EQ(w->Combo1(kOptCurUhfCh)->count(), before + 1);
+    EXPECT_GE(w->Combo1(kOptPriorityCh)->findText("40"), 0);
+}
+
+TEST(FeatureWindows, DtmfTabsCodesAndTheEditDialog) {
+    GuiFixture f;
+    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    auto* w = qobject_cast<FrmDTMF*>(f.main->OpenFeatureWindow("N4"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tabs()->count(), 3);
+    auto& d = f.s.doc.CodePlug.Features.Dtmf;
+    w->Tabs()->setCurrentIndex(2);
+    w->Text2(4)->setFocus();
+    QTest::keyClicks(w->Text2(4), "12ab*#e+");
+    EXPECT_EQ(w->Text2(4)->text(), "12AB*#");
+    EXPECT_EQ(d.Codes[4].Length, 6);
+    EXPECT_GE(dialog->Combo2(8)->findText("5"), 0) << "the dialog's auto-dial list follows";
+    w->Text2(4)->clear();
+    emit w->Text2(4)->textEdited("");
+    EXPECT_EQ(dialog->Combo2(8)->findText("5"), -1);
+
+    SetChannelCell(f.s, 1, kColIdCode, "1234567");
+    w->Tabs()->setCurrentIndex(1);
+    Choose(w->Combo2(kDtmfSignalList), 1);
+    EXPECT_EQ(d.DtmfSignal, 1);
+    EXPECT_TRUE(w->Combo2(kDtmfMiddleCodeList)->isEnabled());
+    EXPECT_EQ(dialog->Text4()->text(), "000");
+    EXPECT_EQ(dialog->Text4()->maxLength(), 3);
+    Choose(w->Combo1(2), 24);
+    EXPECT_EQ(d.FirstDigitDelay, 25);
+}
+
+TEST(FeatureWindows, MessageAndFmPresets) {
+    GuiFixture f;
+    auto* m = qobject_cast<FrmEmbMsg*>(f.main->OpenFeatureWindow("N6"));
+    ASSERT_NE(m, nullptr);
+    m->Text1(0)->setFocus();
+    QTest::keyClicks(m->Text1(0), "HELLO ");
+    QKeyEvent accent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("é"));
+    QApplication::sendEvent(m->Text1(0), &accent);
+    const auto& line = f.s.doc.CodePlug.Features.EmbMsg.Line[0];
+    EXPECT_EQ(std::string(line.data(), 16), std::string("HELLO \0         ", 16));
+
+    auto* r = qobject_cast<FrmRadio*>(f.main->OpenFeatureWindow("N3"));
+    ASSERT_NE(r, nullptr);
+    r->MoveTo(20);
+    ASSERT_TRUE(r->Text1()->isVisible());
+    QTest::keyClicks(r->Text1(), "88.53x");
+    QTest::keyClick(r->Text1(), Qt::Key_Return);
+    EXPECT_EQ(r->CellText(20), "88.55000");
+    EXPECT_EQ(r->Grid()->currentRow(), 0) << "Enter in row 20 moves to row 1";
+    EXPECT_EQ(f.s.doc.CodePlug.FmPresets[19].EmptyFlag, 0);
+    QTest::keyClicks(r->Text1(), "120");
+    f.main->SetSaveEditData(); // as Save does: the pending edit is stored
+    EXPECT_EQ(r->CellText(1), "108.00000");
+}
