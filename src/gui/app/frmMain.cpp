@@ -503,7 +503,20 @@ FrmCHInfoEdit* frmMain::OpenEditDialog() {
     return editDialog_;
 }
 
-void frmMain::CascadeDocumentWindows() { mdi_->cascadeSubWindows(); }
+// Each document window a title bar below and right of the one before; the
+// windows keep their sizes, as far as the frame has room for them.
+void frmMain::CascadeDocumentWindows() {
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    const QSize room = mdi_->viewport()->size();
+    int offset = 0;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (w->isMinimized() || w->isMaximized() || !w->isVisible()) continue;
+        const QSize hint = w->size().isValid() && w->width() > 1 ? w->size() : w->sizeHint();
+        w->move(offset, offset);
+        w->resize(hint.boundedTo(room - QSize(offset, offset)).expandedTo(QSize(200, 120)));
+        offset += step;
+    }
+}
 
 QWidget* frmMain::FeatureWindow(const std::string& key) const {
     auto it = featureSubs_.find(key);
@@ -532,6 +545,9 @@ QWidget* frmMain::OpenFeatureWindow(const std::string& key) {
     sub->setObjectName(Q(key));
     window->show();
     CascadeDocumentWindows();
+    // As large as the window wants, as far as the frame has room.
+    const QSize room = mdi_->viewport()->size() - QSize(sub->x(), sub->y());
+    sub->resize(sub->sizeHint().boundedTo(room).expandedTo(QSize(200, 150)));
     mdi_->setActiveSubWindow(sub);
     return window;
 }

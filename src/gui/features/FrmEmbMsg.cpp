@@ -12,6 +12,7 @@ FrmEmbMsg::FrmEmbMsg(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName("FrmEmbMsg");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Q(s_.GetLangText(20000)));
+    setMinimumWidth(Twips(4200)); // room for the caption as well as the lines
     auto* layout = new QVBoxLayout(this);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int i = 0; i < kEmbMsgLines; ++i) {

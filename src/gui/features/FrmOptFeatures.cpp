@@ -15,7 +15,7 @@ namespace pz {
 
 namespace {
 
-// Where each drop-down sits: three columns of label and list.
+// The caption of each drop-down (Combo1(30) has none of its own).
 int CaptionId(int i) { return i < 29 ? 16001 + i : (i == 29 ? 16035 : 16004); }
 
 } // namespace
@@ -37,12 +37,13 @@ FrmOptFeatures::FrmOptFeatures(Session& s, QWidget* parent) : QWidget(parent), s
         });
         // The hidden lists take no place; display option 30 sits beside the display mode.
         if (i == kOptSignalRelation || i == kOptScanMode || i == kOptChDispOption) continue;
-        const int row = slot % 10, col = slot / 10;
+        const int row = slot % 14, col = slot / 14;
         grid->addWidget(label_[i], row, col * 3);
         grid->addWidget(combo_[i], row, col * 3 + 1);
         ++slot;
     }
     auto* checks = new QGridLayout;
+    int checkSlot = 0;
     for (int j = 0; j < kOptChecks; ++j) {
         check_[j] = new QCheckBox(this);
         check_[j]->setObjectName(QString("Check1_%1").arg(j));
@@ -52,7 +53,11 @@ FrmOptFeatures::FrmOptFeatures(Session& s, QWidget* parent) : QWidget(parent), s
                 Guarded(s_, "FrmOptFeatures_Check1_Click", [&] { ChooseOptCheck(s_, view_, j, on); });
             Redraw();
         });
-        checks->addWidget(check_[j], j / 3, j % 3);
+        // The hidden boxes take no place.
+        if (j != 2 && j != 3 && j != kOptFmRadioCheck) {
+            checks->addWidget(check_[j], checkSlot / 2, checkSlot % 2);
+            ++checkSlot;
+        }
     }
     auto* texts = new QHBoxLayout;
     textLabel_ = new QLabel(this);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,8 +54,14 @@ FrmRadio::FrmRadio(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
     AddCloseRow(s_, this, layout);
-    setMinimumWidth(Twips(1000 + 1700) + 60);
-    resize(Twips(1000 + 1700) + 60, Twips(300) * 12);
+}
+
+QSize FrmRadio::sizeHint() const {
+    const int width = grid_->columnWidth(0) + grid_->columnWidth(1) + grid_->verticalScrollBar()->sizeHint().width() +
+                      2 * grid_->frameWidth() + 24;
+    const int height = grid_->horizontalHeader()->sizeHint().height() + kFmPresetCount * grid_->rowHeight(0) +
+                       2 * grid_->frameWidth() + 60;
+    return {width, height};
 }
 
 QString FrmRadio::CellText(int row) const {

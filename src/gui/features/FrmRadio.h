@@ -22,6 +22,8 @@ class FrmRadio : public QWidget {
     // Stores what the edit box holds (before Save, Write and the like).
     void CommitPendingEdit();
     void MoveTo(int row);
+    // Room for all twenty presets.
+    QSize sizeHint() const override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
