@@ -9,6 +9,7 @@
 #include "channels/ChannelTable.h"
 #include "cli/OneLine.h"
 #include "cli/ShowDocument.h"
+#include "features/FeatureSettings.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
@@ -24,6 +25,9 @@ const char* const kUsage =
     "usage: pzcps-cli new --model MODEL [--band \"BAND TEXT\"] -o FILE\n"
     "       pzcps-cli show [--json] FILE\n"
     "       pzcps-cli set [--offset] FILE CHANNEL FIELD VALUE\n"
+    "       pzcps-cli set FILE NAME VALUE   (OptFeatures.X, Dtmf.X, Dtmf.Special.N, Dtmf.Codes.N,\n"
+    "                                        EmbMsg.Line.N, FmPresets.N)\n"
+    "       pzcps-cli check FILE [--fix]\n"
     "       pzcps-cli read --port DEVICE [--password PW] [--yes] -o FILE\n"
     "       pzcps-cli write --port DEVICE [--password PW] [--yes] FILE\n"
     "       pzcps-cli info --port DEVICE [--json]\n"
@@ -171,6 +175,25 @@ std::string CheckedValue(const Session& s, int number, int code, const std::stri
     return value;
 }
 
+int CmdCheck(Session& s, const std::vector<std::string>& args, std::ostream& out) {
+    std::string file;
+    bool fix = false;
+    for (const auto& a : args) {
+        if (a == "--fix") fix = true;
+        else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
+        else throw CliError{"unknown option " + a, 2};
+    }
+    if (file.empty()) throw CliError{"check needs FILE", 2};
+    OpenDocument(s, file);
+    const auto findings = CheckDocument(s);
+    for (const auto& f : findings) out << f.Name << ": stored " << f.Stored << ", shown " << f.Shown << "\n";
+    if (fix && !findings.empty()) {
+        FixDocument(s);
+        if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
+    }
+    return findings.empty() ? 0 : 1;
+}
+
 int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
     std::vector<std::string> pos;
     bool offset = false;
@@ -178,7 +201,14 @@ int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
         if (a == "--offset") offset = true;
         else pos.push_back(a);
     }
-    if (pos.size() != 4) throw CliError{"set needs FILE CHANNEL FIELD VALUE", 2};
+    if (pos.size() == 3 && !offset) {
+        // A radio-wide setting: stored through its window's own store.
+        OpenDocument(s, pos[0]);
+        if (auto refused = SetFeatureValue(s, pos[1], pos[2])) throw CliError{*refused};
+        if (!SaveDocumentFile(s)) throw CliError{pos[0] + ": not saved"};
+        return 0;
+    }
+    if (pos.size() != 4) throw CliError{"set needs FILE CHANNEL FIELD VALUE or FILE NAME VALUE", 2};
     const int code = ColumnCodeOfField(pos[2]);
     if (code == 0) throw CliError{"unknown field \"" + pos[2] + "\""};
     const int number = ParseChannel(pos[1]);
@@ -318,6 +348,7 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "new") return CmdNew(s, rest, out);
         if (args[0] == "show") return CmdShow(s, rest, out);
         if (args[0] == "set") return CmdSet(s, rest, out);
+        if (args[0] == "check") return CmdCheck(s, rest, out);
         if (args[0] == "read") return CmdRead(s, prompter, rest, err);
         if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
         if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "cli/CliRunner.h"
 #include "cli/Json.h"
+#include "codeplug/DatLayout.h"
 
 using namespace pz;
 
@@ -104,4 +105,74 @@ TEST(Json, StringsAreEscaped) {
     EXPECT_EQ(JsonString(std::string("\0\x1f", 2)), "\"\\u0000\\u001f\"");
     EXPECT_EQ(JsonString("中文"), "\"中文\"");
     EXPECT_EQ(JsonString("\xB2"), "\"\\u00b2\"");
+}
+
+TEST_F(CliTest, RadioWideSettingsByName) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    const struct {
+        const char* name;
+        const char* value;
+    } accepted[] = {{"OptFeatures.StepIndex", "12.5K"}, {"OptFeatures.Tot", "30"},       {"OptFeatures.SqlLevel", "#4"},
+                    {"OptFeatures.VoxProhibit", "1"},   {"OptFeatures.PowerOnText", "Hi5"}, {"Dtmf.FirstDigitDelay", "700"},
+                    {"Dtmf.SideTone", "1"},             {"Dtmf.Codes.3", "12ab*#"},       {"Dtmf.Special.1", "9"},
+                    {"EmbMsg.Line.2", "HELLO there"},   {"FmPresets.7", "88.53"}};
+    for (const auto& a : accepted) EXPECT_EQ(Run({"set", file, a.name, a.value}), 0) << a.name << ": " << err;
+    ASSERT_EQ(Run({"show", "--json", file}), 0);
+    for (const char* part : {"\"StepIndex\":3", "\"Tot\":2", "\"SqlLevel\":4", "\"VoxProhibit\":1",
+                             "\"FirstDigitDelay\":7", "\"SideTone\":1"})
+        EXPECT_TRUE(Has(part)) << part;
+
+    const auto before = install.ReadBytes(file);
+    const struct {
+        const char* name;
+        const char* value;
+        const char* says;
+    } refused[] = {{"OptFeatures.StepIndex", "7K", "one of 5K, 6.25K"},
+                   {"OptFeatures.SqlLevel", "#10", "#0..#9"},
+                   {"OptFeatures.VoxLevel", "1", "disabled"}, // VOX is prohibited above
+                   {"OptFeatures.PriorityCh", "77", "one of Off, 1"},
+                   {"OptFeatures.ChDispOption", "#1", "not shown"},
+                   {"OptFeatures.PowerOnText", "a b", "letters and digits"},
+                   {"OptFeatures.ScanMode", "#1", "no such setting"},
+                   {"Dtmf.Codes.3", "12e", "0-9, A-D"},
+                   {"Dtmf.Codes.17", "1", "no such setting"},
+                   {"Dtmf.MiddleCode", "A", "disabled"},
+                   {"EmbMsg.Line.1", "\xC3\xA9", "printable ASCII"},
+                   {"EmbMsg.Line.1", "ABCDEFGHIJKLMNOPQ", "up to 16"},
+                   {"FmPresets.1", "1234567", "up to 6"},
+                   {"FmPresets.21", "88", "unknown setting"}};
+    for (const auto& r : refused) {
+        EXPECT_EQ(Run({"set", file, r.name, r.value}), 1) << r.name;
+        EXPECT_NE(err.find(r.name), std::string::npos) << err;
+        EXPECT_NE(err.find(r.says), std::string::npos) << r.name << ": " << err;
+    }
+    EXPECT_EQ(install.ReadBytes(file), before) << "a refused value leaves the file as it was";
+}
+
+TEST_F(CliTest, CheckListsWhatTheWindowsWouldChangeAndFixStoresIt) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "Dtmf.FirstDigitDelay", "100"}), 0) << err;
+    ASSERT_EQ(Run({"check", file}), 0) << out;
+    EXPECT_TRUE(out.empty());
+    // Values no window would store: an out-of-range position, a long code, a power level.
+    auto bytes = install.ReadBytes(file);
+    const auto plug = [&] {
+        DatImage img{};
+        std::copy(bytes.begin(), bytes.begin() + kDatFileSize, img.begin());
+        return DecodeCodePlug(img);
+    }();
+    CodePlugRecord odd = plug;
+    odd.Features.OptFeatures.StepIndex = 42;
+    odd.Features.Dtmf.GroupCode = -3;
+    odd.Channels[0].TxPower = 9;
+    const DatImage img = EncodeCodePlug(odd);
+    install.WriteBytes(file, {img.begin(), img.end()});
+    EXPECT_EQ(Run({"check", file}), 1);
+    EXPECT_TRUE(Has("OptFeatures.StepIndex: stored 42, shown 0")) << out;
+    EXPECT_TRUE(Has("Dtmf.GroupCode: stored -3, shown 0")) << out;
+    EXPECT_TRUE(Has(".TxPower: stored 9, shown 0 (Low)")) << out;
+    EXPECT_EQ(Run({"check", "--fix", file}), 1);
+    EXPECT_EQ(Run({"check", file}), 1) << "the grid stores nothing when it shows a channel";
+    EXPECT_FALSE(Has("OptFeatures.StepIndex")) << out;
+    EXPECT_TRUE(Has(".TxPower")) << out;
 }

@@ -1,0 +1,33 @@
+// The radio-wide settings by name, as scripts reach them: one value set
+// through the same store as its window, and the list of stored values that
+// the windows would show (and store) differently.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pz {
+
+class Session;
+
+// Stores VALUE under NAME (OptFeatures.MEMBER, Dtmf.MEMBER, Dtmf.Special.N,
+// Dtmf.Codes.N, EmbMsg.Line.N, FmPresets.N) as the window would: a list
+// value is an entry's text or #P for position P. Returns why the value was
+// refused (naming NAME, the value and what is allowed), or nullopt when it
+// was stored.
+std::optional<std::string> SetFeatureValue(Session& s, const std::string& name, const std::string& value);
+
+struct CheckFinding {
+    std::string Name;
+    std::string Stored;
+    std::string Shown;
+};
+// Every stored value that the feature windows or the channel grid would show
+// differently from what is stored. The document is left as it was.
+std::vector<CheckFinding> CheckDocument(Session& s);
+// Stores exactly what opening the optional-features, DTMF, message and FM
+// windows stores.
+void FixDocument(Session& s);
+
+} // namespace pz
