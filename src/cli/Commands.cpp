@@ -1,12 +1,15 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <random>
+#include <stdexcept>
 #include <ostream>
 
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
+#include "cli/BatchCommand.h"
 #include "cli/OneLine.h"
 #include "cli/ShowDocument.h"
 #include "features/FeatureSettings.h"
@@ -28,6 +31,7 @@ const char* const kUsage =
     "       pzcps-cli set FILE NAME VALUE   (OptFeatures.X, Dtmf.X, Dtmf.Special.N, Dtmf.Codes.N,\n"
     "                                        EmbMsg.Line.N, FmPresets.N)\n"
     "       pzcps-cli check FILE [--fix]\n"
+    "       pzcps-cli batch FILE [--from A --to B] [--delete-outside] [--seed N] ATTRIBUTE...\n"
     "       pzcps-cli read --port DEVICE [--password PW] [--yes] -o FILE\n"
     "       pzcps-cli write --port DEVICE [--password PW] [--yes] FILE\n"
     "       pzcps-cli info --port DEVICE [--json]\n"
@@ -173,6 +177,24 @@ std::string CheckedValue(const Session& s, int number, int code, const std::stri
                            ".." + std::to_string(range->High)};
     }
     return value;
+}
+
+int CmdBatch(Session& s, const std::vector<std::string>& args) {
+    // The file comes first, so that the lists (the DTMF memories) are the document's.
+    const std::string file = BatchFileArgument(args);
+    if (file.empty()) throw CliError{"batch needs FILE", 2};
+    OpenDocument(s, file);
+    BatchOptions o;
+    try {
+        o = ParseBatchOptions(s, args);
+    } catch (const std::invalid_argument& e) {
+        throw CliError{e.what()};
+    }
+    std::mt19937 generator(o.Seed ? *o.Seed : static_cast<unsigned>(std::random_device{}()));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    ApplyBatch(s, o.Request, [&] { return unit(generator); });
+    if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
+    return 0;
 }
 
 int CmdCheck(Session& s, const std::vector<std::string>& args, std::ostream& out) {
@@ -349,6 +371,7 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "show") return CmdShow(s, rest, out);
         if (args[0] == "set") return CmdSet(s, rest, out);
         if (args[0] == "check") return CmdCheck(s, rest, out);
+        if (args[0] == "batch") return CmdBatch(s, rest);
         if (args[0] == "read") return CmdRead(s, prompter, rest, err);
         if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
         if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);

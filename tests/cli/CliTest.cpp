@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -175,4 +176,29 @@ TEST_F(CliTest, CheckListsWhatTheWindowsWouldChangeAndFixStoresIt) {
     EXPECT_EQ(Run({"check", file}), 1) << "the grid stores nothing when it shows a channel";
     EXPECT_FALSE(Has("OptFeatures.StepIndex")) << out;
     EXPECT_TRUE(Has(".TxPower")) << out;
+}
+
+TEST_F(CliTest, BatchAppliesOneRequestAndRefusesBadValues) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    ASSERT_EQ(Run({"batch", "--from", "5", "--to", "8", file, "--rx", "438,12.5", "--rx-tone", "67.0,1",
+                   "--tx-tone", "same", "--name", "CH,01,1", "--power", "1", "--scan-skip", "1", "--seed", "7"}),
+              0)
+        << err;
+    ASSERT_EQ(Run({"show", file}), 0);
+    EXPECT_TRUE(Has("8    438.03750  438.03750  CH04   74.4      74.4      Middle  Yes")) << out;
+    ASSERT_EQ(Run({"batch", file, "--rx-tone", "random", "--seed", "3"}), 0) << err;
+    const auto once = install.ReadBytes(file);
+    ASSERT_EQ(Run({"batch", file, "--rx-tone", "random", "--seed", "3"}), 0) << err;
+    EXPECT_EQ(install.ReadBytes(file), once) << "a fixed seed gives the same tones";
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--rx", "438,x"},      {"--rx", "438"},        {"--power", "3"},      {"--auto-dial", "5"},
+        {"--from", "5"},        {"--tx", "offset:5"},   {"--name", "A-B"},     {"--scramble", "2"},
+        {"--rx-tone", "66.6,1"}, {"--id", "12345678901,1"}, {"--bogus", "1"}};
+    for (auto args : bad) {
+        args.insert(args.begin(), {"batch", file});
+        EXPECT_EQ(Run(args), 1) << args[2];
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+        EXPECT_EQ(install.ReadBytes(file), once);
+    }
 }
