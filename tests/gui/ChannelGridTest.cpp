@@ -47,7 +47,8 @@ TEST_F(ChannelGridTest, StartsWithTheDefaultDocumentInEnglish) {
     EXPECT_EQ(grid->windowTitle(), "Channel Information [Channel 1]");
     EXPECT_TRUE(grid->Text1()->isVisible()) << "the first cell is entered when the window opens";
     EXPECT_TRUE(f.main->Menu("MnuCHEdit")->isVisible());
-    EXPECT_FALSE(f.main->Menu("MnuCHBatch")->isEnabled()) << "a window still to come";
+    EXPECT_FALSE(f.main->Menu("mnuTestData")->isVisible()) << "only in service mode";
+    EXPECT_TRUE(f.main->Menu("MnuCHBatch")->isEnabled());
     EXPECT_TRUE(f.main->Menu("mnuOptFeature")->isEnabled());
     EXPECT_TRUE(f.main->Menu("mnuReadFromRadio")->isEnabled());
     EXPECT_TRUE(f.prompter.shown.empty());

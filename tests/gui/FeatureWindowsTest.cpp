@@ -3,7 +3,10 @@
 // typing and pasting, and closed every way without a trace.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAction>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -20,6 +23,9 @@
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
 #include "gui/channels/FrmCHInfoEdit.h"
+#include "app/IniFile.h"
+#include "gui/channels/frmCommChInfo.h"
+#include "gui/features/FrmCHBatch.h"
 #include "gui/features/FrmDTMF.h"
 #include "gui/features/FrmEmbMsg.h"
 #include "gui/features/FrmOptFeatures.h"
@@ -159,4 +165,45 @@ TEST(FeatureWindows, MessageAndFmPresets) {
     QTest::keyClicks(r->Text1(), "120");
     f.main->SetSaveEditData(); // as Save does: the pending edit is stored
     EXPECT_EQ(r->CellText(1), "108.00000");
+}
+
+TEST(FeatureWindows, BatchDialogAppliesToTheGridAndKeepsItsChoice) {
+    GuiFixture f;
+    bool seen = false;
+    pz::test::WhenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<FrmCHBatch*>(modal);
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        d->CommandFun()->click();
+        d->findChild<QPushButton*>("CommandSelNone")->click();
+        d->Check2(kBatchRx)->click();
+        d->Check2(kBatchPower)->click();
+        d->CommandFun()->click();
+        EXPECT_TRUE(d->AttributeRow(kBatchRx)->isVisible());
+        EXPECT_FALSE(d->AttributeRow(kBatchName)->isVisible()) << "unselected inputs are hidden";
+        d->Option(1, 1)->setChecked(true);
+        d->Text1(0)->setText("8");
+        d->Text1(1)->setText("5");
+        d->Text2(0)->setText("245.5");
+        d->Text2(1)->setFocus();
+        d->Text2(1)->selectAll();
+        QTest::keyClicks(d->Text2(1), "12.5");
+        d->Combo1(2)->setCurrentIndex(1);
+        d->CommandApply_Click();
+        EXPECT_EQ(d->Text2(0)->text(), "245.50000") << "the boxes show what was used";
+        d->findChild<QPushButton*>("CommandClose")->click();
+    });
+    f.main->Menu("MnuCHBatch")->trigger();
+    ASSERT_TRUE(seen);
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    EXPECT_EQ(grid->CellText(5, 1), "245.50000");
+    EXPECT_EQ(grid->CellText(8, 1), "245.53750");
+    EXPECT_EQ(grid->CellText(8, 6), "Middle");
+    EXPECT_EQ(grid->CellText(9, 1), "");
+    EXPECT_EQ(f.s.settings.BatchFunFlags[kBatchName], 0);
+    std::ifstream in(f.s.paths.BatchFunIni(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 21u) << "the choice survives in BatchFun.ini";
+    EXPECT_EQ(bytes[kBatchRx], 1);
+    EXPECT_EQ(bytes[kBatchName], 0);
 }

@@ -24,6 +24,7 @@
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/FrmHabits.h"
 #include "gui/channels/frmCommChInfo.h"
+#include "gui/features/FrmCHBatch.h"
 #include "gui/features/FrmDTMF.h"
 #include "gui/features/FrmEmbMsg.h"
 #include "gui/features/FrmOptFeatures.h"
@@ -47,7 +48,7 @@ struct MenuRow {
 
 // Windows that later parts of the program bring; their menu items and
 // buttons stay disabled until then.
-const char* const kNotYetAvailable[] = {"MnuCHBatch", "mnuTestData", "mnuFilePrint"};
+const char* const kNotYetAvailable[] = {"mnuTestData", "mnuFilePrint"};
 
 constexpr int kDefaultLeft = 1000, kDefaultTop = 1000, kDefaultWidth = 12500, kDefaultHeight = 9500;
 
@@ -235,7 +236,7 @@ void frmMain::BuildMenus() {
     connect(AddMenuAction(edit, "mnuEmbeddedMsg", 10206), &QAction::triggered, this,
             [this] { OpenFeatureWindow("N6"); });
     connect(AddMenuAction(edit, "MnuLocalInfo", 10207), &QAction::triggered, this, &frmMain::ReadRadioInformation);
-    AddMenuAction(edit, "MnuCHBatch", 10208);
+    connect(AddMenuAction(edit, "MnuCHBatch", 10208), &QAction::triggered, this, &frmMain::ShowBatch);
 
     channelMenu_ = top("MnuCHEdit", 10800);
     const std::pair<const char*, ChannelCommand> channelItems[] = {
@@ -663,6 +664,12 @@ void frmMain::ShowHabits() {
         if (auto* grid = ChannelWindow()) grid->ReShowAllTxFre(s_.habits.UseOffsetFre);
         if (editDialog_) editDialog_->ReShowEditTxFre(s_.habits.UseOffsetFre);
     }
+}
+
+void frmMain::ShowBatch() {
+    SetSaveEditData();
+    FrmCHBatch dialog(s_, this);
+    dialog.exec();
 }
 
 void frmMain::ShowAbout() {

@@ -85,6 +85,7 @@ class frmMain : public QMainWindow {
     void SaveAsCommand();
 
     void ShowAbout();
+    void ShowBatch();
     void ShowModelInfo();
     void ShowLanguageDialog();
     void ShowHabits();
