@@ -67,6 +67,8 @@ FrmCHBatch::FrmCHBatch(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         const Keys keys = kText2Keys[i];
         FilterTyping(text2_[i], [keys](char c) { return KeyRule(keys, c); });
         connect(text2_[i], &QLineEdit::editingFinished, this, [this, i] { NormaliseBox(i); });
+        // Each box as wide as what it holds.
+        text2_[i]->setFixedWidth(text2_[i]->fontMetrics().horizontalAdvance(QString(kText2Max[i] + 1, '0')) + 12);
     }
     for (int i : {1, 4})
         connect(text2_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
@@ -141,6 +143,7 @@ FrmCHBatch::FrmCHBatch(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     ChangShowByLanguage();
     SetShowData();
     EnterMovesOn(this);
+    resize(std::max(sizeHint().width(), Twips(16000)), std::max(sizeHint().height(), Twips(9000)));
 }
 
 QRadioButton* FrmCHBatch::Option(int group, int i) const { return options_[group][i]; }
@@ -191,8 +194,17 @@ QWidget* FrmCHBatch::MakeValuesPanel() {
             labelled(row, text2_[1], 26051);
             upDown(row, 2);
             break;
-        case kBatchTx:
-            for (int b = 0; b < 3; ++b) row->addWidget(options_[3][b]);
+        case kBatchTx: {
+            // Two lines: the mode, then the offset and the start inputs.
+            auto* lines = new QVBoxLayout;
+            auto* modes = new QHBoxLayout;
+            auto* inputs = new QHBoxLayout;
+            lines->addLayout(modes);
+            lines->addLayout(inputs);
+            row->addLayout(lines);
+            for (int b = 0; b < 3; ++b) modes->addWidget(options_[3][b]);
+            modes->addStretch(1);
+            row = inputs;
             captions_.emplace_back(options_[3][0], 26052);
             captions_.emplace_back(options_[3][1], 26053);
             captions_.emplace_back(options_[3][2], 26050);
@@ -205,6 +217,7 @@ QWidget* FrmCHBatch::MakeValuesPanel() {
             labelled(row, text2_[4], 26054);
             upDown(row, 5);
             break;
+        }
         case kBatchRxTone:
             labelled(row, combo1_[0], 26055);
             labelled(row, text2_[5], 26056);
