@@ -1,5 +1,9 @@
 #include "service/ServiceMode.h"
 
+#include <cmath>
+
+#include "codec/TextHelpers.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +20,18 @@ void DetectServiceMode(Session& s) {
     std::ostringstream text;
     text << in.rdbuf();
     s.settings.ServiceMode = TrimBlanks(TrimField(text.str())) == kServiceMarkerText;
+}
+
+std::string TestDataBoxValue(std::string_view text) {
+    auto v = ParseNumber(text);
+    if (!v || *v < 0) return "0";
+    if (*v > 255) return "255";
+    return std::to_string(static_cast<int>(std::trunc(*v)));
+}
+
+std::string TestDataFileNameFor(const std::string& datPath) {
+    if (datPath.size() < 3) return datPath + ".ted";
+    return datPath.substr(0, datPath.size() - 3) + "ted";
 }
 
 } // namespace pz

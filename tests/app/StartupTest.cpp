@@ -99,6 +99,13 @@ TEST_F(StartupTest, ServiceModeNeedsTheExactMarker) {
     EXPECT_FALSE(s.settings.ServiceMode);
 }
 
+TEST(TestDataRules, BoxesAndFileName) {
+    const std::pair<const char*, const char*> boxes[] = {{"300", "255"}, {"", "0"}, {"x", "0"}, {"-4", "0"},
+                                                         {"42", "42"},   {"007", "7"}};
+    for (const auto& [typed, shown] : boxes) EXPECT_EQ(TestDataBoxValue(typed), shown) << typed;
+    EXPECT_EQ(TestDataFileNameFor("/a/radio.dat"), "/a/radio.ted");
+}
+
 TEST_F(StartupTest, ChoosingALanguage) {
     RunStartup(s);
     ChooseLanguage(s, 2);

@@ -20,6 +20,8 @@
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/frmCommChInfo.h"
 #include "codeplug/DatFile.h"
+#include "gui/service/FrmTestData.h"
+#include "service/ServiceMode.h"
 #include "gui/platform/QtSupport.h"
 
 using namespace pz;
@@ -222,4 +224,38 @@ TEST(MainWindow, OpensShowingTheWholeChannelGridWithUncutHeaders) {
         EXPECT_GT(grid->Grid()->columnWidth(c), metrics.horizontalAdvance(header)) << header.toStdString();
     }
     for (const char* key : {"CHCut", "CHCopy", "CHPaste"}) EXPECT_FALSE(f.main->ToolButton(key)->icon().isNull());
+}
+
+TEST(MainWindow, TestDataDialogInServiceMode) {
+    pz::test::TempInstall install;
+    pz::test::ScriptedPrompter prompter;
+    pz::test::ScriptedChooser chooser;
+    Session s{prompter};
+    s.paths = Paths::ForAppDir(install.AppDir());
+    install.WriteText(s.paths.ServiceMarker(), kServiceMarkerText);
+    RunStartup(s);
+    ASSERT_TRUE(s.settings.ServiceMode);
+    frmMain main(s, chooser);
+    main.show();
+    EXPECT_TRUE(main.Menu("mnuTestData")->isVisible());
+    s.doc.RadioTestData[15] = 0xA5;
+    chooser.savePath = install.File("bench.ted").string();
+    bool seen = false;
+    pz::test::WhenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<FrmTestData*>(modal);
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->Text1(15)->text(), "165");
+        d->Text1(0)->setFocus();
+        d->Text1(0)->selectAll();
+        QTest::keyClicks(d->Text1(0), "3a00");
+        EXPECT_EQ(d->Text1(0)->text(), "255") << "300 leaves 255; a letter is refused";
+        d->CommandSave_Click();
+        d->findChild<QPushButton*>("CommandOK")->click();
+    });
+    main.Menu("mnuTestData")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(s.doc.RadioTestData[0], 255);
+    EXPECT_EQ(install.ReadBytes(install.File("bench.ted")).size(), 16u);
+    main.CloseCurAllWindows();
 }

@@ -187,3 +187,24 @@ TEST_F(PtyLinkTest, OnlyAFreeTerminalDeviceIsOpened) {
     holder.Close();
     EXPECT_EQ(Run({"read", "--port", Dev(), "-o", install.File("third.dat").string()}), 0) << err;
 }
+
+TEST_F(PtyLinkTest, ServiceModeCarriesTheTestDataBlock) {
+    install.WriteText(install.AppDir() / "TestData.ini", "PZCPS SERVICE MODE");
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0) << err;
+    std::vector<uint8_t> block(16);
+    for (int i = 0; i < 16; ++i) block[i] = static_cast<uint8_t>(i + 1);
+    install.WriteBytes(install.File("radio.ted"), block);
+    StartRadio();
+    ASSERT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;
+    pty->WithRadio([](sim::RadioSim& r) {
+        EXPECT_EQ(r.Memory[0x1FF0], 1);
+        EXPECT_EQ(r.Memory[0x1FF0 + 14], 15);
+        EXPECT_EQ(r.Memory[0x1FF0 + 15], 0xA5) << "the write marks the block";
+    });
+    const auto copy = install.File("copy.dat");
+    ASSERT_EQ(Run({"read", "--port", Dev(), "-o", copy.string()}), 0) << err;
+    const auto ted = install.ReadBytes(install.File("copy.ted"));
+    ASSERT_EQ(ted.size(), 16u) << "the read writes the companion beside its output";
+    EXPECT_EQ(ted[0], 1);
+    EXPECT_EQ(ted[15], 0xA5);
+}

@@ -29,6 +29,7 @@
 #include "gui/features/FrmEmbMsg.h"
 #include "gui/features/FrmOptFeatures.h"
 #include "gui/features/FrmRadio.h"
+#include "gui/service/FrmTestData.h"
 #include "codeplug/Defaults.h"
 #include "codeplug/DatFile.h"
 #include "gui/codeplug/FrmModelInfo.h"
@@ -48,7 +49,7 @@ struct MenuRow {
 
 // Windows that later parts of the program bring; their menu items and
 // buttons stay disabled until then.
-const char* const kNotYetAvailable[] = {"mnuTestData", "mnuFilePrint"};
+const char* const kNotYetAvailable[] = {"mnuFilePrint"};
 
 constexpr int kDefaultLeft = 1000, kDefaultTop = 1000, kDefaultWidth = 12500, kDefaultHeight = 9500;
 
@@ -232,7 +233,9 @@ void frmMain::BuildMenus() {
     connect(AddMenuAction(edit, "MnuRadioFre", 10203), &QAction::triggered, this, [this] { OpenFeatureWindow("N3"); });
     connect(AddMenuAction(edit, "MnuDTMF", 10204), &QAction::triggered, this, [this] { OpenFeatureWindow("N4"); });
     AddMenuAction(edit, "MnuTestFre", 10205)->setVisible(false);
-    AddMenuAction(edit, "mnuTestData", 10212)->setVisible(s_.settings.ServiceMode);
+    QAction* testData = AddMenuAction(edit, "mnuTestData", 10212);
+    testData->setVisible(s_.settings.ServiceMode);
+    connect(testData, &QAction::triggered, this, &frmMain::ShowTestData);
     connect(AddMenuAction(edit, "mnuEmbeddedMsg", 10206), &QAction::triggered, this,
             [this] { OpenFeatureWindow("N6"); });
     connect(AddMenuAction(edit, "MnuLocalInfo", 10207), &QAction::triggered, this, &frmMain::ReadRadioInformation);
@@ -411,7 +414,7 @@ void frmMain::LoadTree() {
     };
     std::vector<Node> nodes = {{"N1", 12001, true}, {"N2", 12002, true}, {"N3", 12003, true},
                                {"N4", 12004, true}};
-    if (s_.settings.ServiceMode) nodes.push_back({"N11", 12013, false});
+    if (s_.settings.ServiceMode) nodes.push_back({"N11", 12013, true});
     nodes.push_back({"N6", 12006, true});
     nodes.push_back({"N7", 12007, true});
     for (const auto& n : nodes) {
@@ -427,6 +430,7 @@ void frmMain::TreeClicked(QTreeWidgetItem* item) {
     const QString key = item->data(0, Qt::UserRole).toString();
     if (key == "N1") OpenChannelWindow();
     else if (key == "N7") ReadRadioInformation();
+    else if (key == "N11") ShowTestData();
     else OpenFeatureWindow(S(key));
 }
 
@@ -669,6 +673,12 @@ void frmMain::ShowHabits() {
 void frmMain::ShowBatch() {
     SetSaveEditData();
     FrmCHBatch dialog(s_, this);
+    dialog.exec();
+}
+
+void frmMain::ShowTestData() {
+    if (!s_.settings.ServiceMode) return;
+    FrmTestData dialog(s_, chooser_, this);
     dialog.exec();
 }
 

@@ -86,6 +86,7 @@ class frmMain : public QMainWindow {
 
     void ShowAbout();
     void ShowBatch();
+    void ShowTestData();
     void ShowModelInfo();
     void ShowLanguageDialog();
     void ShowHabits();
