@@ -11,21 +11,26 @@ fi
 BUILD=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPZ_FUZZ=ON -DPZ_SANITIZE=ON -DPZ_BUILD_TESTS=OFF -DPZ_BUILD_BENCH=OFF -DPZ_BUILD_GUI=OFF >/dev/null
-cmake --build "$BUILD" --target dat_loader_fuzz dat_document_fuzz receive_fuzz image_decode_fuzz
+cmake --build "$BUILD" --target dat_loader_fuzz dat_document_fuzz receive_fuzz image_decode_fuzz json_import_fuzz
 BIN="$BUILD/stage/V200"
-mkdir -p "$BUILD/corpus/dat" "$BUILD/corpus/receive" "$BUILD/corpus/image"
+mkdir -p "$BUILD/corpus/dat" "$BUILD/corpus/receive" "$BUILD/corpus/image" "$BUILD/corpus/json"
 if [ -x build/stage/V200/pzcps-cli ]; then
   build/stage/V200/pzcps-cli new --model PZ-R30 -o "$BUILD/corpus/dat/seed-r30.dat" || true
   build/stage/V200/pzcps-cli new --model PZ-R915K -o "$BUILD/corpus/dat/seed-r915k.dat" || true
 fi
 printf 'V200' > "$BUILD/corpus/dat/seed-tag-only.dat"
+if [ -f "$BUILD/corpus/dat/seed-r30.dat" ] && [ -x build/stage/V200/pzcps-cli ]; then
+  build/stage/V200/pzcps-cli export "$BUILD/corpus/dat/seed-r30.dat" -o "$BUILD/corpus/json/seed-r30.json" || true
+fi
+printf '{"Format": "pzcps code-plug", "FileTag": "V200"}' > "$BUILD/corpus/json/seed-short.json"
 # A handshake, an identity and a data frame, each behind its echo.
 printf '\x00\x0aPROGRAMLN\x06\x11\x02PPZ640\x00\x00\x18V200\x00\x00\x06' > "$BUILD/corpus/receive/seed-handshake"
-for target in dat_loader dat_document receive image_decode; do
+for target in dat_loader dat_document receive image_decode json_import; do
   case $target in
     dat_loader|dat_document) corpus=dat; len=11000 ;;
     receive) corpus=receive; len=4096 ;;
     image_decode) corpus=image; len=5400 ;;
+    json_import) corpus=json; len=60000 ;;
   esac
   log="$BUILD/$target.log"
   if ! "$BIN/${target}_fuzz" -max_total_time="$SECONDS_PER_TARGET" -max_len=$len -print_final_stats=1 \

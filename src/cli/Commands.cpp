@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <ostream>
@@ -11,6 +13,8 @@
 #include "channels/ChannelTable.h"
 #include "cli/BatchCommand.h"
 #include "cli/OneLine.h"
+#include "cli/PlugJson.h"
+#include "codeplug/DatFile.h"
 #include "cli/ShowDocument.h"
 #include "features/FeatureSettings.h"
 #include "codec/Tone.h"
@@ -32,6 +36,8 @@ const char* const kUsage =
     "                                        EmbMsg.Line.N, FmPresets.N)\n"
     "       pzcps-cli check FILE [--fix]\n"
     "       pzcps-cli batch FILE [--from A --to B] [--delete-outside] [--seed N] ATTRIBUTE...\n"
+    "       pzcps-cli export FILE [-o OUT.json]\n"
+    "       pzcps-cli import IN.json -o OUT.dat\n"
     "       pzcps-cli read --port DEVICE [--password PW] [--yes] -o FILE\n"
     "       pzcps-cli write --port DEVICE [--password PW] [--yes] FILE\n"
     "       pzcps-cli info --port DEVICE [--json]\n"
@@ -194,6 +200,59 @@ int CmdBatch(Session& s, const std::vector<std::string>& args) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     ApplyBatch(s, o.Request, [&] { return unit(generator); });
     if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
+    return 0;
+}
+
+// The code-plug of a file as it is stored, byte for byte.
+CodePlugRecord StoredRecord(const std::string& file) {
+    const FileBytes f = ReadDatFile(file);
+    if (f.Status != FileReadStatus::Ok) throw CliError{file + ": not a code-plug file (missing, short or unreadable)"};
+    std::string tag(reinterpret_cast<const char*>(f.Bytes.data()), 4);
+    if (!IsValidTag(TrimField(tag))) throw CliError{file + ": not a code-plug file (no version tag)"};
+    CodePlugRecord plug = DecodeCodePlug(f.Bytes);
+    if (auto problem = RecordProblem(plug)) throw CliError{file + ": damaged: " + *problem};
+    return plug;
+}
+
+std::string OutputOption(const std::vector<std::string>& args, std::vector<std::string>& rest) {
+    std::string output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" || args[i] == "--output") {
+            if (i + 1 >= args.size()) throw CliError{args[i] + " needs a value", 2};
+            output = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    return output;
+}
+
+int CmdExport(const std::vector<std::string>& args, std::ostream& out) {
+    std::vector<std::string> rest;
+    const std::string output = OutputOption(args, rest);
+    if (rest.size() != 1 || rest[0].empty() || rest[0][0] == '-') throw CliError{"export needs FILE [-o OUT.json]", 2};
+    const std::string text = ExportCodePlugJson(StoredRecord(rest[0]));
+    if (output.empty()) {
+        out << text;
+        return 0;
+    }
+    if (!WriteFileAtomically(output, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+        throw CliError{output + ": cannot be written"};
+    return 0;
+}
+
+int CmdImport(const std::vector<std::string>& args) {
+    std::vector<std::string> rest;
+    const std::string output = OutputOption(args, rest);
+    if (rest.size() != 1 || output.empty()) throw CliError{"import needs IN.json -o OUT.dat", 2};
+    std::ifstream in(rest[0], std::ios::binary);
+    if (!in) throw CliError{rest[0] + ": cannot be read"};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto plug = ImportCodePlugJson(text, error);
+    if (!plug) throw CliError{rest[0] + ": " + error};
+    const DatImage bytes = EncodeCodePlug(*plug);
+    if (!WriteFileAtomically(output, bytes.data(), bytes.size())) throw CliError{output + ": cannot be written"};
     return 0;
 }
 
@@ -372,6 +431,8 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "set") return CmdSet(s, rest, out);
         if (args[0] == "check") return CmdCheck(s, rest, out);
         if (args[0] == "batch") return CmdBatch(s, rest);
+        if (args[0] == "export") return CmdExport(rest, out);
+        if (args[0] == "import") return CmdImport(rest);
         if (args[0] == "read") return CmdRead(s, prompter, rest, err);
         if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
         if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);

@@ -202,3 +202,24 @@ TEST_F(CliTest, BatchAppliesOneRequestAndRefusesBadValues) {
         EXPECT_EQ(install.ReadBytes(file), once);
     }
 }
+
+TEST_F(CliTest, ExportAndImportTheWholeCodePlug) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "5", "Name", "rpt1"}), 0) << err;
+    const auto json = install.File("radio.json").string();
+    ASSERT_EQ(Run({"export", file, "-o", json}), 0) << err;
+    ASSERT_EQ(Run({"export", file}), 0) << err;
+    EXPECT_TRUE(Has("\"Format\": \"pzcps code-plug\"")) << "to standard output without -o";
+    const auto back = install.File("back.dat").string();
+    ASSERT_EQ(Run({"import", json, "-o", back}), 0) << err;
+    EXPECT_EQ(install.ReadBytes(back), install.ReadBytes(file)) << "byte for byte";
+
+    install.WriteText(json, "{\"Format\": \"pzcps code-plug\"}");
+    const auto refused = install.File("refused.dat").string();
+    EXPECT_EQ(Run({"import", json, "-o", refused}), 1);
+    EXPECT_NE(err.find("FileTag is missing"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(refused)) << "nothing is written";
+    install.WriteText(install.File("notes.dat"), "hello");
+    EXPECT_EQ(Run({"export", install.File("notes.dat").string()}), 1);
+    EXPECT_NE(err.find("not a code-plug"), std::string::npos) << err;
+}
