@@ -205,6 +205,7 @@ TEST_F(CliTest, BatchAppliesOneRequestAndRefusesBadValues) {
 
 TEST_F(CliTest, ExportAndImportTheWholeCodePlug) {
     ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "5", "RxFreq", "438.5"}), 0) << err;
     ASSERT_EQ(Run({"set", file, "5", "Name", "rpt1"}), 0) << err;
     const auto json = install.File("radio.json").string();
     ASSERT_EQ(Run({"export", file, "-o", json}), 0) << err;
