@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ChangeNotifier.h"
+#include "app/History.h"
 #include "app/Language.h"
 #include "app/Prompter.h"
 #include "app/VersionTable.h"
@@ -86,6 +87,8 @@ class Session : public Alerts {
     Document doc;
     Habits habits;
     ChannelClipboard clipboard;
+    // The document's undo and redo.
+    History history;
     // Open windows listen here for what changed in the document.
     ChangeNotifier changes;
     // The paste (mode 1) or delete (mode 2) prompt with its do-not-ask box;

@@ -1,5 +1,10 @@
 #include "channels/ListCommands.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
 #include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "channels/Habits.h"
@@ -155,6 +160,33 @@ void RunChannelCommand(Session& s, ChannelCommand command, int r) {
     case ChannelCommand::MoveDown: MoveChannelDown(s, r); break;
     default: break;
     }
+}
+
+void SortChannels(Session& s, SortKey key) {
+    auto& plug = s.doc.CodePlug;
+    std::vector<int> slots, numbers;
+    for (int i = 0; i < UsedChannels(plug); ++i)
+        if (plug.Channels[i].Number >= 1 && plug.Channels[i].Number <= 128) {
+            slots.push_back(i);
+            numbers.push_back(plug.Channels[i].Number);
+        }
+    std::sort(numbers.begin(), numbers.end());
+    auto sortKey = [&](int slot) {
+        const ChannelRecord& c = plug.Channels[slot];
+        const std::string name = FieldValue(c.Name);
+        // Channels without a name come after the named ones.
+        return key == SortKey::Name ? std::make_tuple(name.empty(), name, std::string(), int(c.Number))
+                                    : std::make_tuple(false, FieldValue(c.RxFreq), name, int(c.Number));
+    };
+    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) { return sortKey(a) < sortKey(b); });
+    std::map<int, int> moved; // old number -> new number
+    for (std::size_t k = 0; k < slots.size(); ++k) moved[plug.Channels[slots[k]].Number] = numbers[k];
+    for (int slot : slots) plug.Channels[slot].Number = static_cast<int16_t>(moved[plug.Channels[slot].Number]);
+    auto& opt = plug.Features.OptFeatures;
+    if (auto it = moved.find(opt.PriorityCh); it != moved.end()) opt.PriorityCh = static_cast<int16_t>(it->second);
+    if (auto it = moved.find(opt.CurUhfCh); it != moved.end()) opt.CurUhfCh = static_cast<int16_t>(it->second);
+    CheckChannelRefs(s);
+    RefreshAllChannels(s);
 }
 
 } // namespace pz

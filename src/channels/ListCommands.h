@@ -31,4 +31,10 @@ void RefreshAllChannels(Session& s);
 // Runs commands 1..7 on row r (8, the preferences dialog, is the window's).
 void RunChannelCommand(Session& s, ChannelCommand command, int r);
 
+// Sorts the memory channels (the VFO stays): the numbers in use stay in
+// use and are handed out again in the order of the key; the options that
+// point at channels follow their channels.
+enum class SortKey { ReceiveFrequency, Name };
+void SortChannels(Session& s, SortKey key);
+
 } // namespace pz

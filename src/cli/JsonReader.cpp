@@ -12,6 +12,21 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return nullptr;
 }
 
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 namespace {
 
 class Parser {
@@ -21,7 +36,7 @@ class Parser {
     std::optional<JsonValue> Document(std::string& error) {
         JsonValue v;
         if (!Value(v, 0)) {
-            error = Where() + ": " + error_;
+            error = Where() + ": " + PrintableText(error_);
             return std::nullopt;
         }
         Blank();

@@ -23,6 +23,9 @@ struct JsonValue {
     const JsonValue* Find(std::string_view key) const;
 };
 
+// A text shown in a one-line message: anything not printable as \xNN.
+std::string PrintableText(std::string_view text);
+
 // The parsed document, or nullopt with the reason and the line in error.
 std::optional<JsonValue> ParseJson(std::string_view text, std::string& error);
 

@@ -156,7 +156,7 @@ class Reader {
         }
     }
     void Fault(const std::string& key, const std::string& value, const std::string& allowed) {
-        if (error.empty()) error = key + ": " + value + " is not allowed; " + allowed;
+        if (error.empty()) error = PrintableText(key) + ": " + PrintableText(value) + " is not allowed; " + allowed;
     }
     const JsonValue* Take(const char* name) {
         if (!error.empty()) return nullptr;
@@ -193,7 +193,7 @@ class Reader {
             for (const auto& s : f.Seen) known = known || s == key;
             if (!known) {
                 const std::string path = f.Path.empty() ? key : f.Path + "." + key;
-                error = path + ": unknown key (only the record's members are taken)";
+                error = PrintableText(path) + ": unknown key (only the record's members are taken)";
                 return;
             }
         }

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "app/History.h"
 #include "app/Session.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/Snapshot.h"
@@ -153,6 +154,7 @@ LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size,
         LoadTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
     TakeFromSaved(s);
     s.doc.DocUntitled = false;
+    ResetHistory(s);
     s.changes.Announce(Change::DocumentReplaced);
     return LoadOutcome::Loaded;
 }

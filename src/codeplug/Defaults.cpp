@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/History.h"
 #include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "codeplug/Catalogue.h"
@@ -150,7 +151,9 @@ void BuildDefaultChannels(Session& s) {
     AppendChannel(s, 1, text);
 }
 
-void NewDocument(Session& s) {
+namespace {
+
+void BuildNewDocument(Session& s) {
     s.doc.DocUntitled = true;
     s.doc.DocPath = "new.dat";
     // The programming password the user typed is kept for the whole run.
@@ -192,6 +195,14 @@ void NewDocument(Session& s) {
     LoadFallbackTemplate(s, fallback);
     BuildDefaultChannels(s);
     CommitToSaved(s);
+}
+
+} // namespace
+
+void NewDocument(Session& s, bool freshHistory) {
+    BuildNewDocument(s);
+    if (freshHistory) ResetHistory(s);
+    s.changes.Announce(Change::DocumentReplaced);
 }
 
 } // namespace pz

@@ -9,7 +9,9 @@ namespace pz {
 
 class Session;
 
-void NewDocument(Session& s);
+// Builds a new document; it starts a fresh undo history unless it is a step
+// the user can undo (a model change).
+void NewDocument(Session& s, bool freshHistory = true);
 
 // The channels a new document starts with: the VFO and channel 1.
 void BuildDefaultChannels(Session& s);

@@ -89,6 +89,21 @@ std::string DtmfCodeText(int16_t length, const std::string& digits) {
     return t.substr(0, t.find('\0'));
 }
 
+DtmfView ShowDtmf(const Session& s) {
+    DtmfView v;
+    FillLists(s, v);
+    const DtmfSettings& d = s.doc.CodePlug.Features.Dtmf;
+    for (int i = 0; i < kDtmfEncodeLists; ++i)
+        v.Encode[i].Selected = v.Encode[i].PositionShowing(d.*kEncodeMembers[i] - (i == kFirstDigitDelayList ? 1 : 0));
+    for (int i = 0; i < kDtmfDecodeLists; ++i) v.Decode[i].Selected = v.Decode[i].PositionShowing(d.*kDecodeMembers[i]);
+    v.Decode[kDtmfMiddleCodeList].Enabled = v.Decode[kDtmfSignalList].Selected == 1;
+    v.Decode[kDtmfAutoAnswerList].Enabled = v.Decode[kDtmfCallAlertList].Selected == 2;
+    v.SideTone = d.SideTone == 1;
+    for (int i = 0; i < 4; ++i) v.Special[i] = DtmfCodeText(d.Special[i].Length, std::string(d.Special[i].Digits.data(), 16));
+    for (int i = 0; i < 16; ++i) v.Codes[i] = DtmfCodeText(d.Codes[i].Length, std::string(d.Codes[i].Digits.data(), 16));
+    return v;
+}
+
 DtmfView OpenDtmf(Session& s) {
     DtmfView v;
     FillLists(s, v);

@@ -27,6 +27,8 @@ struct DtmfView {
 };
 
 DtmfView OpenDtmf(Session& s);
+// What the window shows of the block as it is, storing nothing (after an undo).
+DtmfView ShowDtmf(const Session& s);
 void ChooseDtmfEncode(Session& s, DtmfView& v, int index, int position);
 void ChooseDtmfDecode(Session& s, DtmfView& v, int index, int position);
 void ChooseDtmfSideTone(Session& s, DtmfView& v, bool on);

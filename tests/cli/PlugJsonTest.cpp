@@ -65,6 +65,8 @@ TEST(PlugJson, HandEditedValuesTheRecordCannotHoldAreRefused) {
         {edit("\"FileTag\": \"V200\",", ""), "FileTag is missing"},
         {"{\"Format\": \"pzcps code-plug\", ", "line 1"},
         {"[1, 2]", "not a JSON object"},
+        {"{\"Format\": \"\\\n\"}", "unknown escape \\\\x0A"},
+        {edit("\"AlarmKey\"", "\"Line\\nBreak\": 1, \"AlarmKey\""), "OptFeatures.Line\\x0ABreak: unknown key"},
     };
     for (const auto& c : cases) {
         std::string error;

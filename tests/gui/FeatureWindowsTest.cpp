@@ -22,6 +22,8 @@
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
+#include "codeplug/DatFile.h"
+#include "features/BatchRules.h"
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "app/IniFile.h"
 #include "gui/channels/frmCommChInfo.h"
@@ -206,4 +208,68 @@ TEST(FeatureWindows, BatchDialogAppliesToTheGridAndKeepsItsChoice) {
     ASSERT_EQ(bytes.size(), 21u) << "the choice survives in BatchFun.ini";
     EXPECT_EQ(bytes[kBatchRx], 1);
     EXPECT_EQ(bytes[kBatchName], 0);
+}
+
+TEST(FeatureWindows, UndoAndRedoFromEveryKindOfChange) {
+    GuiFixture f;
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    QAction* undo = f.main->Menu("mnuUndo");
+    QAction* redo = f.main->Menu("mnuRedo");
+    EXPECT_FALSE(undo->isEnabled());
+    // A paste through the channel menu.
+    grid->MoveTo(1, 1);
+    f.main->ToolButton("CHCopy")->trigger();
+    QTest::qWait(60);
+    grid->MoveTo(4, 1);
+    f.s.habits.PasteNoPrompt = true;
+    f.main->Menu("MnuCHPaste")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return grid->CellText(4, 1) == "245.50000"; }));
+    QTest::qWait(150); // the idle beat records the change
+    EXPECT_EQ(undo->text().toStdString(), "&Undo Paste 4");
+    undo->trigger();
+    EXPECT_EQ(grid->CellText(4, 1), "");
+    EXPECT_EQ(redo->text().toStdString(), "&Redo Paste 4");
+    redo->trigger();
+    EXPECT_EQ(grid->CellText(4, 1), "245.50000");
+
+    // A feature window's change, undone while the window shows it.
+    auto* opt = qobject_cast<FrmOptFeatures*>(f.main->OpenFeatureWindow("N2"));
+    QTest::qWait(150); // the idle beat records the change
+    Choose(opt->Combo1(19), 3);
+    QTest::qWait(150); // the idle beat records the change
+    EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 3);
+    EXPECT_EQ(undo->text().toStdString(), "&Undo Optional Features");
+    QTest::keyClick(f.main.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 0);
+    EXPECT_EQ(opt->Combo1(19)->currentIndex(), 0) << "the open window shows the undone value";
+    QTest::keyClick(f.main.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 3);
+
+    // A batch is one step.
+    BatchRequest r = DefaultBatchRequest(f.s);
+    r.Selected.fill(false);
+    r.Selected[kBatchRx] = true;
+    r.RxStart = "245.1";
+    r.AllChannels = false;
+    r.From = "10";
+    r.To = "20";
+    f.s.history.NameNextChange("Batch");
+    ApplyBatch(f.s, r, [] { return 0.5; });
+    QTest::qWait(150); // the idle beat records the change
+    undo->trigger();
+    EXPECT_EQ(FindChannel(f.s.doc.CodePlug, 15), -1) << "the whole batch goes at once";
+    EXPECT_EQ(grid->CellText(15, 1), "");
+}
+
+TEST(FeatureWindows, SortFromTheChannelMenuIsOneUndoableStep) {
+    GuiFixture f;
+    SetChannelCell(f.s, 2, kColRxFreq, "245.9");
+    SetChannelCell(f.s, 3, kColRxFreq, "245.1");
+    QTest::qWait(150); // the idle beat records the change
+    f.main->Menu("MnuCHSortFreq")->trigger();
+    frmCommChInfo* grid = f.main->ChannelWindow();
+    EXPECT_EQ(grid->CellText(1, 1), "245.10000");
+    EXPECT_EQ(grid->CellText(3, 1), "245.90000");
+    f.main->Menu("mnuUndo")->trigger();
+    EXPECT_EQ(grid->CellText(3, 1), "245.10000");
 }

@@ -1,6 +1,8 @@
 #include "gui/app/frmMain.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -90,6 +92,13 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { FollowActiveWindow(); });
 
     SetUpLink();
+    // A change is recorded for undo once the program is idle after it.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { IdleCheckpoint(); });
+    // Not every event loop says when it goes idle: a short beat catches the rest.
+    checkpointTimer_.setInterval(100);
+    connect(&checkpointTimer_, &QTimer::timeout, this, &frmMain::IdleCheckpoint);
+    checkpointTimer_.start();
     RestoreWindowState();
     SetMainCaptions();
     LoadTree();
@@ -98,6 +107,7 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     if (!hasSavedGeometry_) FitToChannelWindow();
     ShowMainTxt();
     LoadBKPic();
+    UpdateUndoActions();
 }
 
 frmMain::~frmMain() {
@@ -171,6 +181,7 @@ void frmMain::WaitSaveDataTimer_Timer() {
 
 void frmMain::ReadOKTimer_Timer() {
     Guarded(s_, "frmMain_ReadOKTimer_Timer", [&] {
+        s_.history.NameNextChange(MenuText(10301));
         transfer_->CompleteRead();
         ShowMainTxt();
         Change_Language();
@@ -227,6 +238,13 @@ void frmMain::BuildMenus() {
     connect(AddMenuAction(model, "mnuModelInfo", 10101), &QAction::triggered, this, &frmMain::ShowModelInfo);
 
     QMenu* edit = top("mnuEdit", 10200);
+    undoAction_ = AddMenuAction(edit, "mnuUndo", 10220);
+    undoAction_->setShortcuts(QKeySequence::Undo);
+    connect(undoAction_, &QAction::triggered, this, &frmMain::UndoCommand);
+    redoAction_ = AddMenuAction(edit, "mnuRedo", 10221);
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redoAction_, &QAction::triggered, this, &frmMain::RedoCommand);
+    edit->addSeparator();
     connect(AddMenuAction(edit, "mnuChannelInfo", 10201), &QAction::triggered, this,
             [this] { OpenChannelWindow(); });
     connect(AddMenuAction(edit, "mnuOptFeature", 10202), &QAction::triggered, this, [this] { OpenFeatureWindow("N2"); });
@@ -253,6 +271,11 @@ void frmMain::BuildMenus() {
         QAction* a = AddMenuAction(channelMenu_, name, id++);
         connect(a, &QAction::triggered, this, [this, command = command] { ScheduleChannelCommand(command); });
     }
+    channelMenu_->addSeparator();
+    connect(AddMenuAction(channelMenu_, "MnuCHSortFreq", 10809), &QAction::triggered, this,
+            [this] { SortCommand(SortKey::ReceiveFrequency); });
+    connect(AddMenuAction(channelMenu_, "MnuCHSortName", 10810), &QAction::triggered, this,
+            [this] { SortCommand(SortKey::Name); });
     channelMenu_->menuAction()->setVisible(false);
 
     QMenu* program = top("mnuProgram", 10300);
@@ -315,6 +338,9 @@ void frmMain::BuildToolBar() {
     button("ReadRadio", QStyle::SP_MediaSeekBackward, &frmMain::ReadFromRadio);
     button("CommSet", QStyle::SP_ComputerIcon, &frmMain::ShowPortDialog);
     button("WriteRadio", QStyle::SP_MediaSeekForward, &frmMain::WriteToRadio);
+    toolBar_->addSeparator();
+    button("Undo", QStyle::SP_ArrowBack, &frmMain::UndoCommand)->setIcon(QIcon::fromTheme("edit-undo", st->standardIcon(QStyle::SP_ArrowBack)));
+    button("Redo", QStyle::SP_ArrowForward, &frmMain::RedoCommand)->setIcon(QIcon::fromTheme("edit-redo", st->standardIcon(QStyle::SP_ArrowForward)));
     QAction* sep1 = toolBar_->addSeparator();
     const std::tuple<const char*, QStyle::StandardPixmap, ChannelCommand> channelButtons[] = {
         {"CHCut", QStyle::SP_CustomBase, ChannelCommand::Cut},
@@ -390,7 +416,7 @@ void frmMain::SetMainCaptions() {
         {"NewFile", 11000},   {"OpenFile", 11001}, {"SaveFile", 11002}, {"Print", 11003},
         {"ReadRadio", 11004}, {"CommSet", 11005},  {"WriteRadio", 11006}, {"CHCut", 11010},
         {"CHCopy", 11011},    {"CHPaste", 11012},  {"CHInsert", 11013}, {"CHDelete", 11014},
-        {"CHMoveUp", 11015},  {"CHMoveDown", 11016}, {"About", 11007}};
+        {"CHMoveUp", 11015},  {"CHMoveDown", 11016}, {"About", 11007}, {"Undo", 11020}, {"Redo", 11021}};
     for (const auto& [key, id] : tips) {
         buttons_[key]->setToolTip(Q(s_.GetLangText(id)));
         buttons_[key]->setText(Q(s_.GetLangText(id)));
@@ -592,13 +618,17 @@ void frmMain::LoadNewDoc() {
 
 void frmMain::NewDocTimer_Timer() {
     Guarded(s_, "frmMain_NewDocTimer_Timer", [&] {
-        NewDocument(s_);
+        // A model change can be undone; a new document starts afresh.
+        NewDocument(s_, !modelChangePending_);
         SetMainCaptions();
         OpenChannelWindow();
         ShowMainTxt();
         CascadeDocumentWindows();
     });
     s_.InitKeepsChannels = false;
+    modelChangePending_ = false;
+    checkpointsPaused_ = false;
+    UpdateUndoActions();
 }
 
 DocumentHooks frmMain::Hooks() {
@@ -657,7 +687,68 @@ void frmMain::TimerCHEdit_Timer() {
     }
     frmCommChInfo* grid = ChannelWindow();
     if (!grid) return;
+    s_.history.NameNextChange(MenuText(10800 + static_cast<int>(command)) + " " +
+                              GridRowTitle(grid->CursorCell().Row));
     Guarded(s_, "frmMain_TimerCHEdit_Timer", [&] { grid->RunChannelCommand(command); });
+}
+
+std::string frmMain::MenuText(int id) const {
+    std::string t = s_.GetLangText(id);
+    t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+    if (auto open = t.find('('); open != std::string::npos && t.find(')', open) != std::string::npos)
+        t.erase(open, t.find(')', open) - open + 1); // a shortcut letter in brackets
+    while (t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0) t.resize(t.size() - 3);
+    return t;
+}
+
+void frmMain::IdleCheckpoint() {
+    if (checkpointsPaused_ || transfer_->Active()) return;
+    const DocumentState now = CaptureState(s_);
+    if (!s_.history.Differs(now)) return;
+    // A change without a name of its own is named after the window it was made in.
+    QWidget* where = QApplication::activeModalWidget();
+    if (!where && mdi_->currentSubWindow()) where = mdi_->currentSubWindow()->widget();
+    if (where) s_.history.NameNextChangeIfUnnamed(S(where->windowTitle()));
+    s_.history.Checkpoint(now);
+    UpdateUndoActions();
+}
+
+void frmMain::UpdateUndoActions() {
+    undoAction_->setEnabled(s_.history.CanUndo());
+    redoAction_->setEnabled(s_.history.CanRedo());
+    const std::string undo = MenuText(10220), redo = MenuText(10221);
+    undoAction_->setText(Q(s_.GetLangText(10220) + (s_.history.CanUndo() ? " " + s_.history.UndoName() : "")));
+    redoAction_->setText(Q(s_.GetLangText(10221) + (s_.history.CanRedo() ? " " + s_.history.RedoName() : "")));
+    buttons_["Undo"]->setEnabled(s_.history.CanUndo());
+    buttons_["Redo"]->setEnabled(s_.history.CanRedo());
+    buttons_["Undo"]->setToolTip(Q(undo + (s_.history.CanUndo() ? " " + s_.history.UndoName() : "")));
+    buttons_["Redo"]->setToolTip(Q(redo + (s_.history.CanRedo() ? " " + s_.history.RedoName() : "")));
+}
+
+void frmMain::StepHistory(bool undo) {
+    if (transfer_->Active()) return;
+    // What an editor still holds is a change of its own, recorded first.
+    SetSaveEditData();
+    IdleCheckpoint();
+    const DocumentState* state = undo ? s_.history.Undo() : s_.history.Redo();
+    if (!state) return;
+    Guarded(s_, "frmMain_Undo", [&] {
+        RestoreState(s_, *state);
+        SetMainCaptions();
+        LoadTree();
+    });
+    UpdateUndoActions();
+}
+
+void frmMain::UndoCommand() { StepHistory(true); }
+void frmMain::RedoCommand() { StepHistory(false); }
+
+void frmMain::SortCommand(SortKey key) {
+    SetSaveEditData();
+    IdleCheckpoint();
+    s_.history.NameNextChange(MenuText(key == SortKey::Name ? 10810 : 10809));
+    Guarded(s_, "frmMain_SortCommand", [&] { SortChannels(s_, key); });
+    IdleCheckpoint();
 }
 
 void frmMain::ShowHabits() {
@@ -691,7 +782,14 @@ void frmMain::ShowModelInfo() {
     SetSaveEditData();
     FrmModelInfo dialog(s_, this);
     dialog.exec();
-    if (dialog.ModelChanged()) LoadNewDoc();
+    if (dialog.ModelChanged()) {
+        // Model and band are set now and the new document follows at once:
+        // the two are one step to undo.
+        s_.history.NameNextChange(MenuText(10101));
+        modelChangePending_ = true;
+        checkpointsPaused_ = true;
+        LoadNewDoc();
+    }
 }
 
 void frmMain::ShowLanguageDialog() {

@@ -85,6 +85,11 @@ class frmMain : public QMainWindow {
     void SaveAsCommand();
 
     void ShowAbout();
+    // Edit, Undo and Redo; Channel, Sort.
+    void UndoCommand();
+    void RedoCommand();
+    void SortCommand(SortKey key);
+    void UpdateUndoActions();
     void ShowBatch();
     void ShowTestData();
     void ShowModelInfo();
@@ -121,6 +126,10 @@ class frmMain : public QMainWindow {
     void AfterDocumentShown();
     void SetUpLink();
     void ReadOKTimer_Timer();
+    void IdleCheckpoint();
+    void StepHistory(bool undo);
+    // A menu text without its shortcut marks.
+    std::string MenuText(int id) const;
     void WaitSaveDataTimer_Timer();
     DocumentHooks Hooks();
     QAction* AddMenuAction(QMenu* menu, const std::string& name, int textId);
@@ -145,6 +154,7 @@ class frmMain : public QMainWindow {
     QTimer timerCHEdit_;
     QTimer readOKTimer_;
     QTimer waitSaveDataTimer_;
+    QTimer checkpointTimer_;
     std::unique_ptr<QtSerialPort> port_;
     std::unique_ptr<QtLinkTimer> waitTimer_;
     std::unique_ptr<TransferController> transfer_;
@@ -154,6 +164,10 @@ class frmMain : public QMainWindow {
     ChannelCommand pendingCommand_ = ChannelCommand::None;
     int loadedBackground_ = 0;
     bool hasSavedGeometry_ = false;
+    bool modelChangePending_ = false;
+    bool checkpointsPaused_ = false;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 };
 
 } // namespace pz

@@ -282,6 +282,7 @@ void FrmCHInfoEdit::Store(int code, const std::string& value) {
         const int number = code == kColName ? (main_.ChannelWindow() ? main_.ChannelWindow()->CurrentCell().Row
                                                                      : ShownChannel())
                                             : ShownChannel();
+        s_.history.NameNextChange(s_.GetLangText(10222) + " " + GridRowTitle(number));
         SetChannelCell(s_, number, code, value);
         SetGridEditData(false);
     });

@@ -463,6 +463,7 @@ void frmCommChInfo::GridNextCol() {
 void frmCommChInfo::CommitCellEdit() {
     if (committing_) return;
     committing_ = true;
+    s_.history.NameNextChange(s_.GetLangText(10222) + " " + GridRowTitle(editorCell_.Row));
     Guarded(s_, "frmCommChInfo_CommitCellEdit", [&] {
         const GridCell c = editorCell_;
         if (c.Col == 1 && text1_->isVisible()) {
@@ -493,6 +494,7 @@ void frmCommChInfo::CommitCellEdit() {
 void frmCommChInfo::Text1FocusOut() {
     if (!text1_->isVisible() || !text1Dirty_ || committing_) return;
     committing_ = true;
+    s_.history.NameNextChange(s_.GetLangText(10222) + " " + GridRowTitle(editorCell_.Row));
     Guarded(s_, "frmCommChInfo_Text1_LostFocus", [&] {
         const GridCell c = editorCell_;
         std::string typed = S(text1_->text());

@@ -105,6 +105,11 @@ FrmDTMF::FrmDTMF(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     Guarded(s_, "FrmDTMF_Form_Load", [&] { view_ = OpenDtmf(s_); });
     Redraw();
     EnterMovesOn(this);
+    changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
+        if (e.What != Change::DocumentReplaced) return;
+        Guarded(s_, "FrmDTMF_Reload", [&] { view_ = ShowDtmf(s_); });
+        Redraw();
+    });
 }
 
 void FrmDTMF::SetDtmfCaptions() {

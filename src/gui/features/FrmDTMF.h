@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/ChangeNotifier.h"
 #include "app/Session.h"
 #include "features/DtmfRules.h"
 
@@ -43,6 +44,7 @@ class FrmDTMF : public QWidget {
     std::array<QLineEdit*, 4> text1_{};
     std::array<QLabel*, 4> label3_{};
     std::array<QLineEdit*, 16> text2_{};
+    ChangeNotifier::Subscription changes_;
 };
 
 } // namespace pz

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "codec/TextHelpers.h"
 #include "gui/platform/QtSupport.h"
 
 namespace pz {
@@ -35,6 +36,11 @@ FrmEmbMsg::FrmEmbMsg(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     }
     AddCloseRow(s_, this, layout);
     EnterMovesOn(this);
+    changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
+        if (e.What != Change::DocumentReplaced) return;
+        for (int i = 0; i < kEmbMsgLines; ++i)
+            text_[i]->setText(Q(FieldValue(s_.doc.CodePlug.Features.EmbMsg.Line[i])));
+    });
 }
 
 } // namespace pz

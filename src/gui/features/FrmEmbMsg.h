@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/ChangeNotifier.h"
 #include "app/Session.h"
 #include "features/EmbMsgRules.h"
 
@@ -20,6 +21,7 @@ class FrmEmbMsg : public QWidget {
   private:
     Session& s_;
     std::array<QLineEdit*, kEmbMsgLines> text_{};
+    ChangeNotifier::Subscription changes_;
 };
 
 } // namespace pz

@@ -88,6 +88,7 @@ FrmOptFeatures::FrmOptFeatures(Session& s, QWidget* parent) : QWidget(parent), s
     EnterMovesOn(this);
     changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
         if (e.What == Change::OptionRefs) ReshowByCh();
+        if (e.What == Change::DocumentReplaced) Reload();
     });
 }
 
@@ -128,6 +129,14 @@ void FrmOptFeatures::TextEdited(int box) {
             check_[6]->setFocus();
         }
     }
+}
+
+// The document was put back (undo, redo): show it as it is, storing nothing.
+void FrmOptFeatures::Reload() {
+    const CodePlugRecord keep = s_.doc.CodePlug;
+    Guarded(s_, "FrmOptFeatures_Reload", [&] { view_ = OpenOptFeatures(s_); });
+    s_.doc.CodePlug = keep;
+    Redraw();
 }
 
 void FrmOptFeatures::ReshowByCh() {

@@ -26,6 +26,7 @@ class FrmOptFeatures : public QWidget {
     QLineEdit* Text1(int i) const { return text_[i]; }
     // The channel table or the FM presets changed.
     void ReshowByCh();
+    void Reload();
 
   private:
     void SetOptCaptions();

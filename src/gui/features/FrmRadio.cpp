@@ -54,6 +54,12 @@ FrmRadio::FrmRadio(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
     AddCloseRow(s_, this, layout);
+    changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
+        if (e.What != Change::DocumentReplaced) return;
+        dirty_ = false;
+        for (int n = 1; n <= kFmPresetCount; ++n) grid_->item(n - 1, 1)->setText(Q(FmPresetText(s_, n)));
+        if (row_ >= 1) text1_->setText(CellText(row_).left(kFmEditLength));
+    });
 }
 
 QSize FrmRadio::sizeHint() const {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "app/ChangeNotifier.h"
 #include "app/Session.h"
 
 class QLineEdit;
@@ -39,6 +40,7 @@ class FrmRadio : public QWidget {
     QLineEdit* text1_ = nullptr;
     int row_ = 0; // the preset being edited, 0 for none
     bool dirty_ = false;
+    ChangeNotifier::Subscription changes_;
 };
 
 } // namespace pz
