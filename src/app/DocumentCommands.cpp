@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Session.h"
@@ -73,12 +74,31 @@ bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
     if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::Open)) return false;
     auto path = chooser.ChooseOpen(FileDialogFilter(s));
     if (!path || path->empty()) return false;
+    return OpenPath(s, *path, hooks);
+}
+
+bool OpenPath(Session& s, const std::string& path, const DocumentHooks& hooks) {
     // The windows close only once the file is known to be a code-plug; a
     // refused file leaves the document, its path and the title alone.
-    if (LoadDocumentFile(s, *path, [&] { Call(hooks.CloseAllDocumentWindows); }) != LoadOutcome::Loaded)
+    if (LoadDocumentFile(s, path, [&] { Call(hooks.CloseAllDocumentWindows); }) != LoadOutcome::Loaded)
         return false;
     Call(hooks.ShowLoadedDocument);
     return true;
+}
+
+bool OpenRecentCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks, const std::string& path) {
+    if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::Open)) return false;
+    return OpenPath(s, path, hooks);
+}
+
+std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const std::string entry = ec ? path : full.lexically_normal().string();
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+    list.insert(list.begin(), entry);
+    if (list.size() > kRecentFiles) list.resize(kRecentFiles);
+    return list;
 }
 
 bool ExitCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pz {
 
@@ -43,6 +44,15 @@ bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks
 bool NewCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
 // True when a file was opened.
 bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
+// Opens the file at path with the same checks and messages (at start-up, a
+// file named on the command line; no unsaved-changes question).
+bool OpenPath(Session& s, const std::string& path, const DocumentHooks& hooks);
+// A file from the recent list: the unsaved-changes question, then OpenPath.
+bool OpenRecentCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks, const std::string& path);
+
+// The recent-files list with path first (full, once), at most kRecentFiles long.
+inline constexpr std::size_t kRecentFiles = 8;
+std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std::string& path);
 // True when the program may end (the caller then runs the exit steps).
 bool ExitCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
 

@@ -1,13 +1,40 @@
 #include "app/Session.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace pz {
 
 Paths Paths::ForAppDir(const std::filesystem::path& appDir) {
+    return ForAppDir(appDir, ::access(appDir.c_str(), W_OK) == 0);
+}
+
+Paths Paths::ForAppDir(const std::filesystem::path& appDir, bool appDirWritable) {
     Paths p;
     p.AppDir = appDir;
     std::filesystem::path clean = appDir;
     if (!clean.has_filename()) clean = clean.parent_path();
     p.SettingsRoot = clean.parent_path();
+    if (appDirWritable) return p;
+    // An installed program writes nothing under its prefix: its settings
+    // live in the user's configuration folder, the installed copies being
+    // the defaults they start from.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+                                 : home && *home ? std::filesystem::path(home) / ".config"
+                                                 : std::filesystem::temp_directory_path();
+    const Paths installed = p;
+    p.UserDir = base / "pzcps";
+    std::error_code ec;
+    std::filesystem::create_directories(p.UserDir, ec);
+    const std::pair<std::filesystem::path, std::filesystem::path> copies[] = {
+        {installed.SettingIni(), p.SettingIni()},   {installed.BatchFunIni(), p.BatchFunIni()},
+        {installed.HabitIni(), p.HabitIni()},       {installed.MySetupIni(), p.MySetupIni()}};
+    for (const auto& [from, to] : copies)
+        if (!std::filesystem::exists(to, ec) && std::filesystem::exists(from, ec))
+            std::filesystem::copy_file(from, to, ec);
     return p;
 }
 

@@ -26,15 +26,25 @@ struct Paths {
     std::filesystem::path SettingsRoot; // its parent: files shared by all versions
     std::string ExecutableName = "pzcps";
 
+    // Where the program writes its settings when the installation is not
+    // writable ($XDG_CONFIG_HOME/pzcps); empty when it is.
+    std::filesystem::path UserDir;
+
     static Paths ForAppDir(const std::filesystem::path& appDir);
-    std::filesystem::path MySetupIni() const { return SettingsRoot / "language" / "mysetup.ini"; }
+    static Paths ForAppDir(const std::filesystem::path& appDir, bool appDirWritable);
+    std::filesystem::path MySetupIni() const { return Own("mysetup.ini", SettingsRoot / "language"); }
     std::filesystem::path VersionIni() const { return SettingsRoot / "Version.ini"; }
     std::filesystem::path LanguageDir() const { return AppDir / "language"; }
-    std::filesystem::path SettingIni() const { return AppDir / "Setting.ini"; }
-    std::filesystem::path BatchFunIni() const { return AppDir / "BatchFun.ini"; }
-    std::filesystem::path HabitIni() const { return AppDir / "Habit.ini"; }
+    std::filesystem::path SettingIni() const { return Own("Setting.ini", AppDir); }
+    std::filesystem::path BatchFunIni() const { return Own("BatchFun.ini", AppDir); }
+    std::filesystem::path HabitIni() const { return Own("Habit.ini", AppDir); }
     std::filesystem::path InitDir() const { return AppDir / "Init"; }
     std::filesystem::path ServiceMarker() const { return AppDir / "TestData.ini"; }
+
+  private:
+    std::filesystem::path Own(const char* name, const std::filesystem::path& installed) const {
+        return UserDir.empty() ? installed / name : UserDir / name;
+    }
 };
 
 struct Settings {

@@ -12,6 +12,7 @@
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
 #include "cli/BatchCommand.h"
+#include "cli/Help.h"
 #include "cli/OneLine.h"
 #include "cli/PlugJson.h"
 #include "codeplug/DatFile.h"
@@ -418,8 +419,21 @@ int CmdPort(Session& s, const std::vector<std::string>& args) {
 int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir,
            std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage;
+        (args.empty() ? err : out) << (args.empty() ? std::string(kUsage) : OverallHelp());
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--man") {
+        out << ManPage();
+        return 0;
+    }
+    if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        const std::string help = CommandHelp(args[0]);
+        if (help.empty()) {
+            err << "pzcps-cli: unknown command \"" << args[0] << "\"\n" << kUsage;
+            return 2;
+        }
+        out << help;
+        return 0;
     }
     StreamPrompter prompter(err);
     Session s(prompter);

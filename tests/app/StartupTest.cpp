@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "TestSupport.h"
 #include "app/IniFile.h"
 #include "app/Startup.h"
@@ -114,4 +116,24 @@ TEST_F(StartupTest, ChoosingALanguage) {
     EXPECT_EQ(SetupKey("CurrentLanguage"), "2");
     EXPECT_EQ(s.GetLangText(9018), "取消");
     EXPECT_EQ(s.settings.AppTitle, "PZ-R70 Series Programming Software") << "the title stays";
+}
+
+TEST(InstalledPaths, SettingsGoToTheUsersFolderWithTheInstalledCopiesAsDefaults) {
+    pz::test::TempInstall install;
+    const auto appDir = install.AppDir();
+    const auto installed = Paths::ForAppDir(appDir, true);
+    install.WriteBytes(installed.HabitIni(), std::vector<uint8_t>(10, 0xFF));
+    const auto config = install.File("config");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const Paths user = Paths::ForAppDir(appDir, false);
+    EXPECT_EQ(user.SettingIni(), config / "pzcps" / "Setting.ini");
+    EXPECT_EQ(user.MySetupIni(), config / "pzcps" / "mysetup.ini");
+    EXPECT_EQ(install.ReadBytes(user.HabitIni()), std::vector<uint8_t>(10, 0xFF)) << "the installed copy is the default";
+    EXPECT_TRUE(std::filesystem::exists(user.MySetupIni()));
+    EXPECT_EQ(user.VersionIni(), installed.VersionIni()) << "what is only read stays in the installation";
+    EXPECT_EQ(user.LanguageDir(), installed.LanguageDir());
+    if (before) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }

@@ -224,3 +224,21 @@ TEST_F(CliTest, ExportAndImportTheWholeCodePlug) {
     EXPECT_EQ(Run({"export", install.File("notes.dat").string()}), 1);
     EXPECT_NE(err.find("not a code-plug"), std::string::npos) << err;
 }
+
+TEST_F(CliTest, HelpForEveryCommandAndTheManPage) {
+    ASSERT_EQ(Run({"--help"}), 0);
+    for (const char* command : {"new", "show", "set", "check", "batch", "export", "import", "read", "write", "info",
+                                "port"}) {
+        EXPECT_NE(out.find(std::string("pzcps-cli ") + command), std::string::npos) << command;
+        pz::test::CliRunner one{install.AppDir()};
+        EXPECT_EQ(one.Run({command, "--help"}), 0) << command;
+        EXPECT_EQ(one.out.rfind(std::string("usage: pzcps-cli ") + command, 0), 0u) << one.out;
+    }
+    pz::test::CliRunner batch{install.AppDir()};
+    batch.Run({"batch", "--help"});
+    EXPECT_NE(batch.out.find("--delete-outside"), std::string::npos) << "the options are described";
+    EXPECT_EQ(Run({"frobnicate", "--help"}), 2);
+    ASSERT_EQ(Run({"--man"}), 0);
+    EXPECT_EQ(out.rfind(".TH PZCPS-CLI 1", 0), 0u);
+    EXPECT_NE(out.find(".SS batch"), std::string::npos);
+}

@@ -259,3 +259,29 @@ TEST(MainWindow, TestDataDialogInServiceMode) {
     EXPECT_EQ(install.ReadBytes(install.File("bench.ted")).size(), 16u);
     main.CloseCurAllWindows();
 }
+
+TEST(MainWindow, OpeningAFileNamedAtStartAndTheRecentFiles) {
+    GuiFixture f;
+    const auto a = f.install.File("a.dat"), b = f.install.File("b.dat");
+    f.chooser.savePath = a.string();
+    f.main->SaveAsCommand();
+    f.chooser.savePath = b.string();
+    f.main->SaveAsCommand();
+    auto* recent1 = f.main->findChild<QAction*>("mnuRecent1");
+    ASSERT_NE(recent1, nullptr);
+    EXPECT_TRUE(recent1->isVisible());
+    EXPECT_EQ(recent1->text(), "&1 b.dat");
+    EXPECT_EQ(recent1->statusTip().toStdString(), b.string()) << "the full path in the status tip";
+    EXPECT_EQ(f.main->findChild<QAction*>("mnuRecent2")->text(), "&2 a.dat");
+
+    // A file named at start-up opens as File, Open would; a refused one changes nothing.
+    EXPECT_TRUE(f.main->OpenFile(a.string()));
+    EXPECT_EQ(f.s.doc.DocPath, a.string());
+    f.install.WriteText(f.install.File("notes.dat"), "not a code-plug");
+    f.prompter.shown.clear();
+    EXPECT_FALSE(f.main->OpenFile(f.install.File("notes.dat").string()));
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9065});
+    EXPECT_EQ(f.s.doc.DocPath, a.string());
+    recent1->trigger(); // a.dat is first now
+    EXPECT_EQ(f.s.doc.DocPath, a.string());
+}

@@ -108,6 +108,7 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
     ShowMainTxt();
     LoadBKPic();
     UpdateUndoActions();
+    ShowRecentFiles();
 }
 
 frmMain::~frmMain() {
@@ -231,6 +232,14 @@ void frmMain::BuildMenus() {
     connect(AddMenuAction(file, "mnuFileSave", 10003), &QAction::triggered, this, &frmMain::SaveCommand);
     connect(AddMenuAction(file, "mnuFileSaveAs", 10004), &QAction::triggered, this, &frmMain::SaveAsCommand);
     AddMenuAction(file, "mnuFilePrint", 10005)->setVisible(false);
+    recentSeparator_ = file->addSeparator();
+    for (std::size_t i = 0; i < kRecentFiles; ++i) {
+        QAction* recent = file->addAction(QString());
+        recent->setObjectName(QString("mnuRecent%1").arg(i + 1));
+        recent->setVisible(false);
+        connect(recent, &QAction::triggered, this, [this, recent] { OpenRecent(S(recent->data().toString())); });
+        recentActions_.push_back(recent);
+    }
     file->addSeparator();
     connect(AddMenuAction(file, "mnuFileExit", 10006), &QAction::triggered, this, &QWidget::close);
 
@@ -659,18 +668,61 @@ void frmMain::InitializeCommand() {
 
 void frmMain::OpenCommand() {
     SetSaveEditData();
-    pz::OpenCommand(s_, chooser_, Hooks());
+    if (pz::OpenCommand(s_, chooser_, Hooks())) RememberFile(s_.doc.DocPath);
     ShowMainTxt();
+}
+
+void frmMain::OpenRecent(const std::string& path) {
+    SetSaveEditData();
+    if (pz::OpenRecentCommand(s_, chooser_, Hooks(), path)) RememberFile(s_.doc.DocPath);
+    ShowMainTxt();
+}
+
+bool frmMain::OpenFile(const std::string& path) {
+    const bool opened = pz::OpenPath(s_, path, Hooks());
+    if (opened) RememberFile(s_.doc.DocPath);
+    ShowMainTxt();
+    UpdateUndoActions();
+    return opened;
 }
 
 void frmMain::SaveCommand() {
     SetSaveEditData();
-    pz::SaveCommand(s_, chooser_, Hooks());
+    if (pz::SaveCommand(s_, chooser_, Hooks())) RememberFile(s_.doc.DocPath);
 }
 
 void frmMain::SaveAsCommand() {
     SetSaveEditData();
-    pz::SaveAsCommand(s_, chooser_, Hooks());
+    if (pz::SaveAsCommand(s_, chooser_, Hooks())) RememberFile(s_.doc.DocPath);
+}
+
+std::vector<std::string> frmMain::RecentFiles() const {
+    QSettings settings(Q(s_.settings.AppTitle), "pzcps");
+    std::vector<std::string> list;
+    for (const QString& f : settings.value("Recent/Files").toStringList()) list.push_back(S(f));
+    return list;
+}
+
+void frmMain::RememberFile(const std::string& path) {
+    QStringList list;
+    for (const auto& f : WithRecentFile(RecentFiles(), path)) list << Q(f);
+    QSettings(Q(s_.settings.AppTitle), "pzcps").setValue("Recent/Files", list);
+    ShowRecentFiles();
+}
+
+// The File menu lists the last files, each with its full path in the status tip.
+void frmMain::ShowRecentFiles() {
+    const auto list = RecentFiles();
+    for (std::size_t i = 0; i < recentActions_.size(); ++i) {
+        QAction* a = recentActions_[i];
+        a->setVisible(i < list.size());
+        if (i >= list.size()) continue;
+        a->setText(QString("&%1 %2").arg(i + 1).arg(Q(FileNameOf(list[i]))));
+        a->setData(Q(list[i]));
+        a->setStatusTip(Q(list[i]));
+        a->setToolTip(Q(list[i]));
+    }
+    recentSeparator_->setVisible(!list.empty());
 }
 
 void frmMain::ScheduleChannelCommand(ChannelCommand command) {

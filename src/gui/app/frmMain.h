@@ -83,6 +83,10 @@ class frmMain : public QMainWindow {
     void OpenCommand();
     void SaveCommand();
     void SaveAsCommand();
+    // Opens a file named at start-up, with the checks and messages of Open.
+    bool OpenFile(const std::string& path);
+    void OpenRecent(const std::string& path);
+    std::vector<std::string> RecentFiles() const;
 
     void ShowAbout();
     // Edit, Undo and Redo; Channel, Sort.
@@ -127,6 +131,8 @@ class frmMain : public QMainWindow {
     void SetUpLink();
     void ReadOKTimer_Timer();
     void IdleCheckpoint();
+    void RememberFile(const std::string& path);
+    void ShowRecentFiles();
     void StepHistory(bool undo);
     // A menu text without its shortcut marks.
     std::string MenuText(int id) const;
@@ -167,6 +173,8 @@ class frmMain : public QMainWindow {
     bool modelChangePending_ = false;
     bool checkpointsPaused_ = false;
     QAction* undoAction_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::vector<QAction*> recentActions_;
     QAction* redoAction_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <cstdlib>
 
 #include "app/Startup.h"
@@ -30,5 +31,11 @@ int main(int argc, char** argv) {
     prompter.SetParent(&window);
     chooser.SetParent(&window);
     window.show();
+    // pzcps FILE.dat opens the file as File, Open would.
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1) {
+        const QString path = args.at(1);
+        QTimer::singleShot(0, &window, [&window, path] { window.OpenFile(pz::S(path)); });
+    }
     return app.exec();
 }

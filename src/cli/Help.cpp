@@ -1,0 +1,149 @@
+#include "cli/Help.h"
+
+#include <vector>
+
+namespace pz {
+
+namespace {
+
+struct Option {
+    const char* Name;
+    const char* Text;
+};
+
+struct Command {
+    const char* Name;
+    const char* Synopsis;
+    const char* Summary;
+    std::vector<Option> Options;
+};
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"new", "new --model MODEL [--band \"BAND TEXT\"] -o FILE",
+         "Builds a new code-plug file as File, New does: the built-in defaults for the model and band, then "
+         "the installation's template when there is one.",
+         {{"--model MODEL", "PZ-R30, PZ-R70, PZ-R55, PZ-R915, PZ640 or a K variant"},
+          {"--band TEXT", "a band of the model, as \"400 - 470 MHz\"; the model's first band without it"},
+          {"-o FILE", "the file to write"}}},
+        {"show", "show [--json] FILE",
+         "Prints the model, band, channel table as the grid shows it, options, DTMF, message and FM presets.",
+         {{"--json", "one JSON object with every member of the record"}}},
+        {"set", "set [--offset] FILE CHANNEL FIELD VALUE | set FILE NAME VALUE",
+         "Changes one field of one channel through the grid's setter, or one radio-wide setting through its "
+         "window's store, and saves the file. A value no window could produce is refused and the file stays.",
+         {{"CHANNEL", "1..128 or VFO"},
+          {"FIELD", "RxFreq, Tx, Name, RxTone, TxTone, TxPower, ScanSkip, OptSignal, Spacing, PttId, BusyLock, "
+                    "RevTalkMode, AutoDialMem, Scramble, TxInhibit, Talkaround, Reverse, Whisper, Compander, "
+                    "IdCode, SignalLogic"},
+          {"--offset", "Tx takes a signed offset such as -5"},
+          {"NAME", "OptFeatures.MEMBER, Dtmf.MEMBER, Dtmf.Special.1..4, Dtmf.Codes.1..16, EmbMsg.Line.1..4, "
+                   "FmPresets.1..20; a list value is the entry's English text or #P for position P"}}},
+        {"check", "check FILE [--fix]",
+         "Lists every stored value that the feature windows or the channel grid would show differently; exit "
+         "status 0 when there is none, 1 otherwise.",
+         {{"--fix", "stores what opening the feature windows stores, and saves"}}},
+        {"batch", "batch FILE [--from A --to B] [--delete-outside] [--seed N] ATTRIBUTE...",
+         "Applies one batch of channel settings, as the batch dialog's Apply does, and saves.",
+         {{"--from A --to B", "the range of channels; all channels without them"},
+          {"--delete-outside", "removes the channels outside the range (never the VFO)"},
+          {"--seed N", "fixes the random tones"},
+          {"--rx START,STEP[,down]", "receive frequencies in MHz stepped in kHz (creates channels)"},
+          {"--tx MODE", "default, offset:+OFFSET, offset:-OFFSET or start:START,STEP[,down]"},
+          {"--rx-tone T,I[,down]", "decode tones from T every I entries, or random"},
+          {"--tx-tone T,I[,down]", "encode tones, random, or same (as decode)"},
+          {"--name TEXT[,START,STEP[,down]]", "fixed or numbered names"},
+          {"--id START,INTERVAL[,down]", "own ID codes"},
+          {"--power P ...", "list positions: --power, --opt-signal, --ptt-id, --spacing, --busy-lock, "
+                            "--rev-talk, --signal-logic; --auto-dial N the DTMF memory"},
+          {"--scan-skip 0|1 ...", "--scan-skip, --scramble, --tx-inhibit, --talkaround, --reverse, --whisper, "
+                                  "--compander"}}},
+        {"export", "export FILE [-o OUT.json]",
+         "Writes the whole code-plug as JSON, every byte of it, one channel a line.",
+         {{"-o OUT.json", "the file to write; standard output without it"}}},
+        {"import", "import IN.json -o OUT.dat",
+         "Builds a code-plug file from its JSON form; a value the record cannot hold is refused with one line "
+         "and nothing is written.",
+         {{"-o OUT.dat", "the file to write"}}},
+        {"read", "read --port DEVICE [--password PW] [--yes] -o FILE",
+         "Reads the radio's code-plug into FILE.",
+         {{"--port DEVICE", "a terminal device such as /dev/ttyUSB0"},
+          {"--password PW", "the radio's programming password"},
+          {"--yes", "answers yes to a radio of the other band of the same group"},
+          {"-o FILE", "the file to write"}}},
+        {"write", "write --port DEVICE [--password PW] [--yes] FILE",
+         "Writes FILE to the radio.",
+         {{"--port DEVICE", "a terminal device"}, {"--password PW", "the radio's programming password"},
+          {"--yes", "answers yes to a radio of the other band of the same group"}}},
+        {"info", "info --port DEVICE [--json]", "Reads and prints the radio's information area.",
+         {{"--port DEVICE", "a terminal device"}, {"--json", "as one JSON object"}}},
+        {"port", "port NUMBER DEVICE", "Names the device of port NUMBER (1..16) and chooses it.", {}},
+    };
+    return commands;
+}
+
+std::string Wrapped(const std::string& text, std::size_t indent, std::size_t width = 78) {
+    std::string out, line(indent, ' ');
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (line.size() > indent && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line = std::string(indent, ' ');
+        }
+        if (line.size() > indent) line += ' ';
+        line += word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
+std::string RoffEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '-') out += "\\-";
+        else out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+} // namespace
+
+std::string OverallHelp() {
+    std::string out = "usage: pzcps-cli COMMAND [OPTIONS]   (pzcps-cli COMMAND --help for one command)\n\n";
+    for (const auto& c : Commands()) {
+        out += "  pzcps-cli " + std::string(c.Synopsis) + "\n";
+        out += Wrapped(c.Summary, 6);
+    }
+    return out;
+}
+
+std::string CommandHelp(const std::string& command) {
+    for (const auto& c : Commands()) {
+        if (command != c.Name) continue;
+        std::string out = "usage: pzcps-cli " + std::string(c.Synopsis) + "\n\n" + Wrapped(c.Summary, 0);
+        if (!c.Options.empty()) out += "\n";
+        for (const auto& o : c.Options) out += "  " + std::string(o.Name) + "\n" + Wrapped(o.Text, 6);
+        return out;
+    }
+    return "";
+}
+
+std::string ManPage() {
+    std::string out = ".TH PZCPS-CLI 1 \"\" \"pzcps\" \"User Commands\"\n.SH NAME\npzcps\\-cli \\- program "
+                      "PZ-R70 series radios from the command line\n.SH SYNOPSIS\n";
+    for (const auto& c : Commands()) out += ".B pzcps\\-cli\n" + RoffEscaped(c.Synopsis) + "\n.br\n";
+    out += ".SH COMMANDS\n";
+    for (const auto& c : Commands()) {
+        out += ".SS " + std::string(c.Name) + "\n" + RoffEscaped(c.Summary) + "\n";
+        for (const auto& o : c.Options) out += ".TP\n.B " + RoffEscaped(o.Name) + "\n" + RoffEscaped(o.Text) + "\n";
+    }
+    out += ".SH EXIT STATUS\n0 on success, 1 on a refused value or a failed transfer, 2 on a usage error.\n";
+    return out;
+}
+
+} // namespace pz
