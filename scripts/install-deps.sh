@@ -11,7 +11,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev qt6-serialport-dev libgl-dev \
   clang libclang-rt-14-dev \
-  fonts-wqy-microhei
+  fonts-wqy-microhei dpkg-dev
 # A locale with a decimal comma, so the tests can show that numbers never
 # depend on the user's locale.
 $SUDO apt-get install -y -q --no-install-recommends locales
