@@ -348,8 +348,8 @@ void frmMain::BuildToolBar() {
     button("CommSet", QStyle::SP_ComputerIcon, &frmMain::ShowPortDialog);
     button("WriteRadio", QStyle::SP_MediaSeekForward, &frmMain::WriteToRadio);
     toolBar_->addSeparator();
-    button("Undo", QStyle::SP_ArrowBack, &frmMain::UndoCommand)->setIcon(QIcon::fromTheme("edit-undo", st->standardIcon(QStyle::SP_ArrowBack)));
-    button("Redo", QStyle::SP_ArrowForward, &frmMain::RedoCommand)->setIcon(QIcon::fromTheme("edit-redo", st->standardIcon(QStyle::SP_ArrowForward)));
+    button("Undo", QStyle::SP_ArrowBack, &frmMain::UndoCommand);
+    button("Redo", QStyle::SP_ArrowForward, &frmMain::RedoCommand);
     QAction* sep1 = toolBar_->addSeparator();
     const std::tuple<const char*, QStyle::StandardPixmap, ChannelCommand> channelButtons[] = {
         {"CHCut", QStyle::SP_CustomBase, ChannelCommand::Cut},
@@ -362,7 +362,7 @@ void frmMain::BuildToolBar() {
     std::vector<QAction*> channelActions{sep1};
     for (const auto& [key, icon, command] : channelButtons) {
         QAction* a = button(key, icon, nullptr);
-        if (icon == QStyle::SP_CustomBase) a->setIcon(EditIcon(key));
+        if (icon == QStyle::SP_CustomBase) a->setIcon(QIcon(DrawnEditIcon(key)));
         connect(a, &QAction::triggered, this, [this, command = command] { ScheduleChannelCommand(command); });
         if (std::string(key) == "CHPaste") channelActions.push_back(toolBar_->addSeparator());
         channelActions.push_back(a);
@@ -370,6 +370,13 @@ void frmMain::BuildToolBar() {
     channelActions.push_back(toolBar_->addSeparator());
     for (QAction* a : channelActions) a->setProperty("channelButton", true);
     button("About", QStyle::SP_MessageBoxInformation, &frmMain::ShowAbout);
+    // The desktop theme's icons are looked up once the window is up: the
+    // search through the theme folders would hold up the start.
+    QTimer::singleShot(150, this, [this] {
+        for (const char* key : {"CHCut", "CHCopy", "CHPaste"}) buttons_[key]->setIcon(EditIcon(key));
+        buttons_["Undo"]->setIcon(QIcon::fromTheme("edit-undo", buttons_["Undo"]->icon()));
+        buttons_["Redo"]->setIcon(QIcon::fromTheme("edit-redo", buttons_["Redo"]->icon()));
+    });
 }
 
 void frmMain::BuildTreePane() {
@@ -870,6 +877,14 @@ void frmMain::resizeEvent(QResizeEvent* e) {
 
 void frmMain::LoadBKPic() {
     if (loadedBackground_ == s_.settings.LanguageId) return;
+    if (!backgroundShown_) {
+        // The first time, the window comes first and its picture a moment
+        // later: decoding it would hold up the start.
+        backgroundShown_ = true;
+        mdi_->setBackground(QBrush(QColor(96, 128, 160)));
+        QTimer::singleShot(60, this, [this] { LoadBKPic(); });
+        return;
+    }
     QImage picture(Q((s_.paths.AppDir / "PIC" / ("BK_" + std::to_string(s_.settings.LanguageId) + ".jpg")).string()));
     if (picture.isNull()) {
         mdi_->setBackground(QBrush(QColor(96, 128, 160)));

@@ -170,6 +170,7 @@ class frmMain : public QMainWindow {
     ChannelCommand pendingCommand_ = ChannelCommand::None;
     int loadedBackground_ = 0;
     bool hasSavedGeometry_ = false;
+    bool backgroundShown_ = false;
     bool modelChangePending_ = false;
     bool checkpointsPaused_ = false;
     QAction* undoAction_ = nullptr;

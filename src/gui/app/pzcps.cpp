@@ -7,6 +7,7 @@
 
 #include "app/Startup.h"
 #include "gui/app/frmMain.h"
+#include "gui/platform/StartupReport.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/platform/QtSupport.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     prompter.SetParent(&window);
     chooser.SetParent(&window);
     window.show();
+    pz::ReportWhenShown(&window);
     // pzcps FILE.dat opens the file as File, Open would.
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1) {

@@ -90,8 +90,6 @@ void FilterTyping(QLineEdit* box, CharRule rule) { box->setValidator(new CharRul
 
 namespace pz {
 
-namespace {
-
 QPixmap DrawnEditIcon(const std::string& key) {
     QPixmap pm(32, 32);
     pm.fill(Qt::transparent);
@@ -123,8 +121,6 @@ QPixmap DrawnEditIcon(const std::string& key) {
     }
     return pm;
 }
-
-} // namespace
 
 QIcon EditIcon(const std::string& key) {
     const char* theme = key == "CHCut" ? "edit-cut" : key == "CHCopy" ? "edit-copy" : "edit-paste";
