@@ -208,6 +208,12 @@ TEST(FeatureWindows, BatchDialogAppliesToTheGridAndKeepsItsChoice) {
     ASSERT_EQ(bytes.size(), 21u) << "the choice survives in BatchFun.ini";
     EXPECT_EQ(bytes[kBatchRx], 1);
     EXPECT_EQ(bytes[kBatchName], 0);
+    // The whole batch is one step back.
+    QTest::qWait(150);
+    EXPECT_EQ(f.main->Menu("mnuUndo")->text().toStdString(), "&Undo Batch Channel Settings");
+    f.main->Menu("mnuUndo")->trigger();
+    EXPECT_EQ(grid->CellText(5, 1), "");
+    EXPECT_EQ(grid->CellText(8, 1), "");
 }
 
 TEST(FeatureWindows, UndoAndRedoFromEveryKindOfChange) {

@@ -172,3 +172,19 @@ TEST_F(RadioLinkGuiTest, EveryAbortSendsEnd) {
         }, 1000)) << "the radio heard END";
     }
 }
+
+TEST_F(RadioLinkGuiTest, AReadFromTheRadioCanBeUndone) {
+    SetChannelCell(f->s, 60, kColRxFreq, "245.6");
+    QTest::qWait(150); // the change is recorded
+    f->main->Menu("mnuReadFromRadio")->trigger();
+    ASSERT_TRUE(pz::test::WaitFor([&] {
+        const auto ids = f->prompter.Ids();
+        return std::find(ids.begin(), ids.end(), 9009) != ids.end() && !f->main->Transfer().Active();
+    }, 8000));
+    ASSERT_TRUE(pz::test::WaitFor([&] { return FindChannel(f->s.doc.CodePlug, 60) == -1; }, 2000));
+    QTest::qWait(150);
+    EXPECT_EQ(f->main->Menu("mnuUndo")->text().toStdString(), "&Undo Read from Radio");
+    f->main->Menu("mnuUndo")->trigger();
+    EXPECT_GE(FindChannel(f->s.doc.CodePlug, 60), 0) << "the document from before the read";
+    EXPECT_EQ(f->main->ChannelWindow()->CellText(60, 1), "245.60000");
+}

@@ -436,6 +436,7 @@ void FrmCHBatch::NormaliseBox(int index) {
 void FrmCHBatch::CommandApply_Click() {
     Guarded(s_, "FrmCHBatch_CommandApply_Click", [&] {
         BatchRequest r = Request();
+        s_.history.NameNextChange(s_.GetLangText(26000));
         // The random tones are seeded from the clock.
         std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
         std::uniform_real_distribution<double> unit(0.0, 1.0);
