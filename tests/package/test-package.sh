@@ -7,7 +7,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb="$(ls "$work"/out/pzcps_*.deb)"
-dpkg-deb --info "$deb" | grep -q "Depends:.*libqt6widgets6" || { echo "no Qt dependency found"; exit 1; }
+info="$(dpkg-deb --info "$deb")"
+grep -q "Depends:.*libqt6widgets6" <<<"$info" || { echo "no Qt dependency found:"; echo "$info"; exit 1; }
 dpkg -x "$deb" "$work/root"
 for f in usr/bin/pzcps usr/bin/pzcps-cli usr/share/applications/pzcps.desktop \
          usr/share/mime/packages/pzcps.xml usr/share/metainfo/pzcps.metainfo.xml \
