@@ -120,7 +120,7 @@ void frmMain::SetUpLink() {
     port_ = std::make_unique<QtSerialPort>([this] { return CurrentPortTable(s_).DeviceFor(s_.settings.ComPort); });
     waitTimer_ = std::make_unique<QtLinkTimer>();
     transfer_ = std::make_unique<TransferController>(s_, *port_, *waitTimer_);
-    port_->OnBytes = [this](const uint8_t* data, std::size_t size) { transfer_->OnBytes(data, size); };
+    port_->OnBytes = [this](const uint8_t* bytes, std::size_t size) { transfer_->OnBytes(bytes, size); };
     waitTimer_->OnTimeout = [this] { transfer_->OnWaitTimeout(); };
     TransferHooks& h = transfer_->hooks;
     h.AskPassword = [this] { return FrmPassWord::AskPassword(s_, this); };
