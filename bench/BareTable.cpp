@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTableWidget table(130, 11);
     for (int r = 0; r < 130; ++r)
-        for (int c = 0; c < 11; ++c) table.setItem(r, c, new QTableWidgetItem(QString::number(r * 11 + c)));
+        for (int c = 0; c < 11; ++c)
+            table.setItem(r, c, new QTableWidgetItem(QString::number(r * 11 + c)));
     table.resize(900, 600);
     table.show();
     pz::ReportWhenShown(&table);

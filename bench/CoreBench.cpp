@@ -37,13 +37,15 @@ struct Fixture {
 void BM_DecodeRecord(benchmark::State& state) {
     Fixture f;
     auto bytes = pz::EncodeCodePlug(f.s.doc.CodePlug);
-    for (auto _ : state) benchmark::DoNotOptimize(pz::DecodeCodePlug(bytes));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::DecodeCodePlug(bytes));
 }
 BENCHMARK(BM_DecodeRecord);
 
 void BM_EncodeRecord(benchmark::State& state) {
     Fixture f;
-    for (auto _ : state) benchmark::DoNotOptimize(pz::EncodeCodePlug(f.s.doc.CodePlug));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::EncodeCodePlug(f.s.doc.CodePlug));
 }
 BENCHMARK(BM_EncodeRecord);
 
@@ -60,14 +62,16 @@ BENCHMARK(BM_SaveAndOpenFile)->Unit(benchmark::kMicrosecond);
 void BM_TypeEveryReceiveFrequency(benchmark::State& state) {
     Fixture f;
     for (auto _ : state)
-        for (int n = 1; n <= 128; ++n) pz::SetChannelCell(f.s, n, pz::kColRxFreq, "438.0125");
+        for (int n = 1; n <= 128; ++n)
+            pz::SetChannelCell(f.s, n, pz::kColRxFreq, "438.0125");
 }
 BENCHMARK(BM_TypeEveryReceiveFrequency)->Unit(benchmark::kMicrosecond);
 
 void BM_HasUnsavedChanges(benchmark::State& state) {
     Fixture f;
     pz::CommitToSaved(f.s);
-    for (auto _ : state) benchmark::DoNotOptimize(pz::HasUnsavedChanges(f.s));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::HasUnsavedChanges(f.s));
 }
 BENCHMARK(BM_HasUnsavedChanges);
 

@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 
 #include "app/Startup.h"
-#include "gui/app/frmMain.h"
 #include "channels/ChannelTable.h"
+#include "gui/app/frmMain.h"
 #include "gui/channels/frmCommChInfo.h"
 
 namespace {
@@ -47,7 +47,8 @@ void BM_FullGridRedraw(benchmark::State& state) {
     pz::Session s(prompter);
     s.paths = pz::Paths::ForAppDir(PZ_APPDIR);
     pz::RunStartup(s, false);
-    for (int n = 1; n <= 128; ++n) pz::SetChannelCell(s, n, pz::kColRxFreq, "245.5");
+    for (int n = 1; n <= 128; ++n)
+        pz::SetChannelCell(s, n, pz::kColRxFreq, "245.5");
     pz::frmMain window(s, chooser);
     window.show();
     QApplication::processEvents();

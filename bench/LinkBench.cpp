@@ -3,11 +3,11 @@
 // paced at 9600 baud (compared with the time the bytes need on the wire).
 // link_bench [--busy N] keeps N threads spinning meanwhile, as a build on
 // every core would; a paced transfer must still complete.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < busy; ++i)
         spinners.emplace_back([&stop] {
             volatile unsigned long x = 0;
-            while (!stop.load(std::memory_order_relaxed)) x = x * 1103515245 + 12345;
+            while (!stop.load(std::memory_order_relaxed))
+                x = x * 1103515245 + 12345;
         });
     std::printf("busy threads: %d\n", busy);
     // Bytes the program receives (echo and reply) per transfer, at 10 bits a byte.
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
                     paced / wire);
     }
     stop = true;
-    for (auto& t : spinners) t.join();
+    for (auto& t : spinners)
+        t.join();
     return 0;
 }

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.OnBytes(data + i, take);
         i += take;
     }
-    while (t.Active() && guard++ < 8000) t.OnWaitTimeout();
+    while (t.Active() && guard++ < 8000)
+        t.OnWaitTimeout();
     if (t.Active()) __builtin_trap(); // a transfer that never ends
     if (!t.LastSucceeded() && !(s.doc.CodePlug == before)) __builtin_trap();
     return 0;

@@ -16,8 +16,7 @@ TempInstall::TempInstall() {
     for (const char* f : {"english.ini", "chinese.ini"})
         std::filesystem::copy_file(std::filesystem::path(PZ_SOURCE_DIR) / "data" / "language" / f,
                                    AppDir() / "language" / f);
-    std::filesystem::copy_file(std::filesystem::path(PZ_SOURCE_DIR) / "data" / "Version.ini",
-                               root_ / "Version.ini");
+    std::filesystem::copy_file(std::filesystem::path(PZ_SOURCE_DIR) / "data" / "Version.ini", root_ / "Version.ini");
     std::filesystem::copy_file(std::filesystem::path(PZ_SOURCE_DIR) / "data" / "mysetup.ini",
                                root_ / "language" / "mysetup.ini");
 }

@@ -21,12 +21,12 @@ class ScriptedPrompter : public Prompter {
             answers.pop_front();
             return a;
         }
-        return m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::No
-                                                                               : Answer::Ok;
+        return m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel ? Answer::No : Answer::Ok;
     }
     std::vector<int> Ids() const {
         std::vector<int> ids;
-        for (const auto& m : shown) ids.push_back(m.TextId);
+        for (const auto& m : shown)
+            ids.push_back(m.TextId);
         return ids;
     }
     std::vector<Message> shown;
@@ -57,8 +57,7 @@ class TempInstall {
 // A session on a temporary installation, with the English texts in use and
 // the band set, but without running start-up.
 struct SessionFixture {
-    explicit SessionFixture(const std::string& band = "400 - 470 MHz",
-                            const std::string& platform = "PZ640");
+    explicit SessionFixture(const std::string& band = "400 - 470 MHz", const std::string& platform = "PZ640");
     TempInstall install;
     ScriptedPrompter prompter;
     Session s{prompter};

@@ -33,7 +33,8 @@ ChangeNotifier::Subscription ChangeNotifier::Subscribe(Listener fn) {
 void ChangeNotifier::Announce(const ChangeEvent& event) const {
     std::vector<int> ids;
     ids.reserve(registry_->size());
-    for (const auto& e : *registry_) ids.push_back(e.Id);
+    for (const auto& e : *registry_)
+        ids.push_back(e.Id);
     // Keeps the registry alive even if a listener ends the session's notifier.
     std::shared_ptr<Subscription::Registry> keep = registry_;
     for (int id : ids) {

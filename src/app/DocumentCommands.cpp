@@ -15,7 +15,9 @@ void Call(const std::function<void()>& f) {
 }
 } // namespace
 
-std::string FileDialogFilter(const Session& s) { return s.GetLangText(9001) + " (*.dat)|*.dat"; }
+std::string FileDialogFilter(const Session& s) {
+    return s.GetLangText(9001) + " (*.dat)|*.dat";
+}
 
 bool SaveAsCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
     auto path = chooser.ChooseSave(FileDialogFilter(s), s.doc.DocPath);
@@ -45,8 +47,7 @@ bool SaveCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
     return ok;
 }
 
-bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks& hooks,
-                           UnsavedPolicy policy) {
+bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks& hooks, UnsavedPolicy policy) {
     if (!HasUnsavedChanges(s)) return true;
     switch (s.Show(kMsgAskSave, Buttons::YesNoCancel, Icon::Warning)) {
     case Answer::Yes:
@@ -60,8 +61,10 @@ bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks
             return ok;
         }
         return policy == UnsavedPolicy::Exit ? SaveCommand(s, chooser, hooks) : SaveAsCommand(s, chooser, hooks);
-    case Answer::No: return true;
-    default: return policy == UnsavedPolicy::New;
+    case Answer::No:
+        return true;
+    default:
+        return policy == UnsavedPolicy::New;
     }
 }
 
@@ -80,8 +83,7 @@ bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
 bool OpenPath(Session& s, const std::string& path, const DocumentHooks& hooks) {
     // The windows close only once the file is known to be a code-plug; a
     // refused file leaves the document, its path and the title alone.
-    if (LoadDocumentFile(s, path, [&] { Call(hooks.CloseAllDocumentWindows); }) != LoadOutcome::Loaded)
-        return false;
+    if (LoadDocumentFile(s, path, [&] { Call(hooks.CloseAllDocumentWindows); }) != LoadOutcome::Loaded) return false;
     Call(hooks.ShowLoadedDocument);
     return true;
 }
@@ -110,11 +112,13 @@ std::string ModelNameText(const Session& s) {
 }
 
 std::string MainTitleText(const Session& s) {
-    return s.GetLangText(12000) + "[" + ModelNameText(s) + ":" + s.band().BandText + "][" +
-           s.GetLangText(12009) + ":" + FileNameOf(s.doc.DocPath) + "]";
+    return s.GetLangText(12000) + "[" + ModelNameText(s) + ":" + s.band().BandText + "][" + s.GetLangText(12009) + ":" +
+           FileNameOf(s.doc.DocPath) + "]";
 }
 
-std::string StatusModelText(const Session& s) { return ModelNameText(s) + "[" + s.band().BandText + "]"; }
+std::string StatusModelText(const Session& s) {
+    return ModelNameText(s) + "[" + s.band().BandText + "]";
+}
 
 std::string StatusPortText(const Session& s) {
     return s.GetLangText(12008) + std::to_string(s.settings.ComPort);

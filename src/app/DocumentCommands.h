@@ -17,14 +17,13 @@ class FileChooser {
     virtual ~FileChooser() = default;
     // The filter is "Description (*.dat)|*.dat"; nullopt when cancelled.
     virtual std::optional<std::string> ChooseOpen(const std::string& filter) = 0;
-    virtual std::optional<std::string> ChooseSave(const std::string& filter,
-                                                  const std::string& initialPath) = 0;
+    virtual std::optional<std::string> ChooseSave(const std::string& filter, const std::string& initialPath) = 0;
 };
 
 struct DocumentHooks {
     std::function<void()> CloseAllDocumentWindows;
     std::function<void()> ShowLoadedDocument; // channel window, captions, cascade
-    std::function<void()> RefreshTitle;        // the main window's title and status
+    std::function<void()> RefreshTitle;       // the main window's title and status
 };
 
 std::string FileDialogFilter(const Session& s);
@@ -37,8 +36,7 @@ bool SaveAsCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks)
 // (New goes on after Cancel) or chose to save and the save did not happen, so
 // nothing is lost.
 enum class UnsavedPolicy { New, Open, Exit };
-bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks& hooks,
-                           UnsavedPolicy policy);
+bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks& hooks, UnsavedPolicy policy);
 
 // True when a new document should be built (the caller defers it).
 bool NewCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);

@@ -25,13 +25,18 @@ bool History::Checkpoint(const DocumentState& now) {
     entries_.erase(entries_.begin() + static_cast<long>(index_) + 1, entries_.end());
     entries_.push_back({now, pending_.empty() ? std::string("Edit") : pending_});
     pending_.clear();
-    while (entries_.size() > kLevels + 1) entries_.pop_front();
+    while (entries_.size() > kLevels + 1)
+        entries_.pop_front();
     index_ = entries_.size() - 1;
     return true;
 }
 
-const std::string& History::UndoName() const { return CanUndo() ? entries_[index_].Name : kNoName; }
-const std::string& History::RedoName() const { return CanRedo() ? entries_[index_ + 1].Name : kNoName; }
+const std::string& History::UndoName() const {
+    return CanUndo() ? entries_[index_].Name : kNoName;
+}
+const std::string& History::RedoName() const {
+    return CanRedo() ? entries_[index_ + 1].Name : kNoName;
+}
 
 const DocumentState* History::Undo() {
     if (!CanUndo()) return nullptr;
@@ -47,7 +52,9 @@ const DocumentState* History::Redo() {
     return &entries_[index_].State;
 }
 
-DocumentState CaptureState(const Session& s) { return {s.doc.CodePlug, s.doc.band, s.doc.RadioTestData}; }
+DocumentState CaptureState(const Session& s) {
+    return {s.doc.CodePlug, s.doc.band, s.doc.RadioTestData};
+}
 
 void RestoreState(Session& s, const DocumentState& state) {
     s.doc.CodePlug = state.Plug;
@@ -56,8 +63,12 @@ void RestoreState(Session& s, const DocumentState& state) {
     s.changes.Announce(Change::DocumentReplaced);
 }
 
-void CheckpointDocument(Session& s) { s.history.Checkpoint(CaptureState(s)); }
+void CheckpointDocument(Session& s) {
+    s.history.Checkpoint(CaptureState(s));
+}
 
-void ResetHistory(Session& s) { s.history.Reset(CaptureState(s)); }
+void ResetHistory(Session& s) {
+    s.history.Reset(CaptureState(s));
+}
 
 } // namespace pz

@@ -34,8 +34,7 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
     if (eq == std::string::npos) return false;
     key = TrimBlanks(std::string_view(t).substr(0, eq));
     value = TrimBlanks(std::string_view(t).substr(eq + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return true;
 }
@@ -58,8 +57,7 @@ IniFile IniFile::Parse(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t nl = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (nl == std::string_view::npos) {
             if (!line.empty()) ini.lines_.emplace_back(line);
@@ -135,13 +133,13 @@ bool IniFile::Save(const std::filesystem::path& path) const {
     return static_cast<bool>(out.flush());
 }
 
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view def) {
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                              std::string_view def) {
     return IniFile::Load(file).Get(section, key, def);
 }
 
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value) {
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
     IniFile ini = IniFile::Load(file);
     ini.Set(section, key, value);
     return ini.Save(file);

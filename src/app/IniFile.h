@@ -49,9 +49,9 @@ template <class F> void IniFile::ForEachKey(F&& f) const {
 }
 
 // One-shot helpers in the manner of the private-profile calls.
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view def = "");
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value);
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                              std::string_view def = "");
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value);
 
 } // namespace pz

@@ -10,11 +10,10 @@ const char* SectionForTextId(int id) {
         const char* Section;
     };
     static const Range ranges[] = {
-        {9000, "OTHER"},        {10000, "Msg"},     {11000, "Menu"},         {12000, "ToolBar"},
-        {13000, "Main"},        {14000, "Model"},   {15000, "ChannelInfo"},  {16000, "ChannelEdit"},
-        {17000, "Option"},      {18000, "Radio"},   {19000, "DTMF"},         {20000, "TestFre"},
-        {21000, "EMG"},         {22000, "Local"},   {23000, "Port"},         {24000, "Lang"},
-        {25000, "About"},       {26000, "CHEdit"},  {27000, "CHBatch"},
+        {9000, "OTHER"},  {10000, "Msg"},         {11000, "Menu"},        {12000, "ToolBar"}, {13000, "Main"},
+        {14000, "Model"}, {15000, "ChannelInfo"}, {16000, "ChannelEdit"}, {17000, "Option"},  {18000, "Radio"},
+        {19000, "DTMF"},  {20000, "TestFre"},     {21000, "EMG"},         {22000, "Local"},   {23000, "Port"},
+        {24000, "Lang"},  {25000, "About"},       {26000, "CHEdit"},      {27000, "CHBatch"},
     };
     for (const auto& r : ranges)
         if (id < r.Below) return r.Section;
@@ -37,8 +36,7 @@ void LanguageTexts::UseFile(const std::filesystem::path& path) {
 // form of an id, in the section that id belongs to, count.
 void LanguageTexts::Load() const {
     texts_.clear();
-    IniFile::Load(path_).ForEachKey([&](const std::string& section, const std::string& key,
-                                        const std::string& value) {
+    IniFile::Load(path_).ForEachKey([&](const std::string& section, const std::string& key, const std::string& value) {
         if (key.empty() || key.size() > 9 || key.find_first_not_of("0123456789") != std::string::npos ||
             (key.size() > 1 && key[0] == '0'))
             return;
@@ -55,7 +53,8 @@ std::string LanguageTexts::GetLangText(int id) const {
     // The lookup buffer holds 254 characters; never cut inside a UTF-8 sequence.
     if (text.size() > 254) {
         std::size_t cut = 254;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
         text.resize(cut);
     }
     std::size_t lead = text.find_first_not_of(' ');

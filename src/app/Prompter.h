@@ -13,9 +13,9 @@ enum class Icon { None, Information, Question, Exclamation, Warning, Critical };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
 
 struct Message {
-    int TextId = 0;      // language text id, 0 for a literal text
-    std::string Text;    // the text as shown (already looked up)
-    std::string Title;   // window title (the application title by default)
+    int TextId = 0;    // language text id, 0 for a literal text
+    std::string Text;  // the text as shown (already looked up)
+    std::string Title; // window title (the application title by default)
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
 };
@@ -29,9 +29,12 @@ class Prompter {
 // The answer a box gives when it is closed without a choice.
 inline Answer DismissAnswer(Buttons b) {
     switch (b) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    default: return Answer::Cancel;
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
     }
 }
 

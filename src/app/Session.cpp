@@ -22,7 +22,7 @@ Paths Paths::ForAppDir(const std::filesystem::path& appDir, bool appDirWritable)
     // the defaults they start from.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+    std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
                                  : home && *home ? std::filesystem::path(home) / ".config"
                                                  : std::filesystem::temp_directory_path();
     const Paths installed = p;
@@ -30,8 +30,10 @@ Paths Paths::ForAppDir(const std::filesystem::path& appDir, bool appDirWritable)
     std::error_code ec;
     std::filesystem::create_directories(p.UserDir, ec);
     const std::pair<std::filesystem::path, std::filesystem::path> copies[] = {
-        {installed.SettingIni(), p.SettingIni()},   {installed.BatchFunIni(), p.BatchFunIni()},
-        {installed.HabitIni(), p.HabitIni()},       {installed.MySetupIni(), p.MySetupIni()}};
+        {installed.SettingIni(), p.SettingIni()},
+        {installed.BatchFunIni(), p.BatchFunIni()},
+        {installed.HabitIni(), p.HabitIni()},
+        {installed.MySetupIni(), p.MySetupIni()}};
     for (const auto& [from, to] : copies)
         if (!std::filesystem::exists(to, ec) && std::filesystem::exists(from, ec))
             std::filesystem::copy_file(from, to, ec);

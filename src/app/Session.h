@@ -113,8 +113,7 @@ class Session : public Alerts {
     Answer Show(int textId, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, int titleId = 0);
     Answer ShowText(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
     // A language text with a second paragraph of detail below it.
-    Answer ShowWithDetail(int textId, const std::string& detail, Buttons buttons = Buttons::Ok,
-                          Icon icon = Icon::None);
+    Answer ShowWithDetail(int textId, const std::string& detail, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
 
     void Alert(int textId, Icon icon) override { Show(textId, Buttons::Ok, icon); }
     void AlertLiteral(const std::string& text) override { ShowText(text); }

@@ -6,8 +6,8 @@
 #include "app/IniFile.h"
 #include "app/Session.h"
 #include "channels/Habits.h"
-#include "codeplug/Defaults.h"
 #include "codeplug/DatFile.h"
+#include "codeplug/Defaults.h"
 #include "service/ServiceMode.h"
 
 namespace pz {
@@ -42,7 +42,9 @@ bool ReadRawRecord(const std::filesystem::path& path, std::array<uint8_t, N>& ou
     return !in.bad();
 }
 
-void UseLanguageFile(Session& s) { s.lang.UseFile(s.paths.LanguageDir() / s.settings.LanguageFile); }
+void UseLanguageFile(Session& s) {
+    s.lang.UseFile(s.paths.LanguageDir() / s.settings.LanguageFile);
+}
 
 } // namespace
 
@@ -100,8 +102,7 @@ void RunStartup(Session& s, bool persist) {
 
     std::array<uint8_t, 4> setting{};
     std::array<uint8_t, 21> batch{};
-    if (ReadRawRecord(s.paths.SettingIni(), setting, persist) &&
-        ReadRawRecord(s.paths.BatchFunIni(), batch, persist)) {
+    if (ReadRawRecord(s.paths.SettingIni(), setting, persist) && ReadRawRecord(s.paths.BatchFunIni(), batch, persist)) {
         st.FeatureFlags = {setting[0], setting[1], 1, 1};
         st.BatchFunFlags = batch;
     } else {
@@ -112,13 +113,11 @@ void RunStartup(Session& s, bool persist) {
 }
 
 void RunExitSteps(Session& s) {
-    WriteFileAtomically(s.paths.SettingIni(), s.settings.FeatureFlags.data(),
-                        s.settings.FeatureFlags.size());
+    WriteFileAtomically(s.paths.SettingIni(), s.settings.FeatureFlags.data(), s.settings.FeatureFlags.size());
 }
 
 void SaveCurrentLanguage(const Session& s) {
-    WriteProfileString(s.paths.MySetupIni(), kSetupSection, "CurrentLanguage",
-                       std::to_string(s.settings.LanguageId));
+    WriteProfileString(s.paths.MySetupIni(), kSetupSection, "CurrentLanguage", std::to_string(s.settings.LanguageId));
 }
 
 void ChooseLanguage(Session& s, int n) {

@@ -39,11 +39,13 @@ std::string VersionDisplayForm(std::string_view tag) {
     return std::string(head) + "." + std::string(tail);
 }
 
-std::string VersionQuestionText(const LanguageTexts& lang, std::string_view programTag,
-                                std::string_view otherTag, int kind) {
+std::string VersionQuestionText(const LanguageTexts& lang, std::string_view programTag, std::string_view otherTag,
+                                int kind) {
     std::string partA;
-    if (kind == 0) partA = lang.GetLangText(9060) + " ";
-    else if (kind == 1) partA = lang.GetLangText(9064) + " ";
+    if (kind == 0)
+        partA = lang.GetLangText(9060) + " ";
+    else if (kind == 1)
+        partA = lang.GetLangText(9064) + " ";
     partA += VersionDisplayForm(otherTag);
     std::string partB = lang.GetLangText(9061) + " " + VersionDisplayForm(programTag);
     return lang.GetLangText(9062) + "\r\n" + partA + "\r\n" + partB;

@@ -28,7 +28,7 @@ struct VersionTable {
 std::string VersionDisplayForm(std::string_view tag);
 
 enum class VersionQuestionKind { Radio = 0, File = 1 };
-std::string VersionQuestionText(const LanguageTexts& lang, std::string_view programTag,
-                                std::string_view otherTag, int kind);
+std::string VersionQuestionText(const LanguageTexts& lang, std::string_view programTag, std::string_view otherTag,
+                                int kind);
 
 } // namespace pz

@@ -18,39 +18,67 @@ struct ColumnInfo {
 };
 
 const ColumnInfo kColumns[] = {
-    {kColRxFreq, "RxFreq", 0, -1},       {kColTx, "Tx", 0, -1},
-    {kColName, "Name", 0, -1},           {kColRxTone, "RxTone", 0, 282},
-    {kColTxTone, "TxTone", 0, 282},      {kColTxPower, "TxPower", 0, 2},
-    {kColScanSkip, "ScanSkip", 0, 1},    {kColOptSignal, "OptSignal", 0, 1},
-    {kColSpacing, "Spacing", 0, 2},      {kColPttId, "PttId", 0, 3},
-    {kColBusyLock, "BusyLock", 0, 3},    {kColRevTalkMode, "RevTalkMode", 0, 1},
-    {kColAutoDialMem, "AutoDialMem", 0, 16}, {kColScramble, "Scramble", 0, 1},
-    {kColTxInhibit, "TxInhibit", 0, 1},  {kColTalkaround, "Talkaround", 0, 1},
-    {kColReverse, "Reverse", 0, 1},      {kColWhisper, "Whisper", 0, 1},
-    {kColCompander, "Compander", 0, 1},  {kColIdCode, "IdCode", 0, -1},
+    {kColRxFreq, "RxFreq", 0, -1},
+    {kColTx, "Tx", 0, -1},
+    {kColName, "Name", 0, -1},
+    {kColRxTone, "RxTone", 0, 282},
+    {kColTxTone, "TxTone", 0, 282},
+    {kColTxPower, "TxPower", 0, 2},
+    {kColScanSkip, "ScanSkip", 0, 1},
+    {kColOptSignal, "OptSignal", 0, 1},
+    {kColSpacing, "Spacing", 0, 2},
+    {kColPttId, "PttId", 0, 3},
+    {kColBusyLock, "BusyLock", 0, 3},
+    {kColRevTalkMode, "RevTalkMode", 0, 1},
+    {kColAutoDialMem, "AutoDialMem", 0, 16},
+    {kColScramble, "Scramble", 0, 1},
+    {kColTxInhibit, "TxInhibit", 0, 1},
+    {kColTalkaround, "Talkaround", 0, 1},
+    {kColReverse, "Reverse", 0, 1},
+    {kColWhisper, "Whisper", 0, 1},
+    {kColCompander, "Compander", 0, 1},
+    {kColIdCode, "IdCode", 0, -1},
     {kColSignalLogic, "SignalLogic", 0, 1},
 };
 
 int16_t* IntegerMember(ChannelRecord& ch, int code) {
     switch (code) {
-    case kColRxTone: return &ch.RxTone;
-    case kColTxTone: return &ch.TxTone;
-    case kColTxPower: return &ch.TxPower;
-    case kColScanSkip: return &ch.ScanSkip;
-    case kColOptSignal: return &ch.OptSignal;
-    case kColSpacing: return &ch.Spacing;
-    case kColPttId: return &ch.PttId;
-    case kColBusyLock: return &ch.BusyLock;
-    case kColRevTalkMode: return &ch.RevTalkMode;
-    case kColAutoDialMem: return &ch.AutoDialMem;
-    case kColScramble: return &ch.Scramble;
-    case kColTxInhibit: return &ch.TxInhibit;
-    case kColTalkaround: return &ch.Talkaround;
-    case kColReverse: return &ch.Reverse;
-    case kColWhisper: return &ch.Whisper;
-    case kColCompander: return &ch.Compander;
-    case kColSignalLogic: return &ch.SignalLogic;
-    default: return nullptr;
+    case kColRxTone:
+        return &ch.RxTone;
+    case kColTxTone:
+        return &ch.TxTone;
+    case kColTxPower:
+        return &ch.TxPower;
+    case kColScanSkip:
+        return &ch.ScanSkip;
+    case kColOptSignal:
+        return &ch.OptSignal;
+    case kColSpacing:
+        return &ch.Spacing;
+    case kColPttId:
+        return &ch.PttId;
+    case kColBusyLock:
+        return &ch.BusyLock;
+    case kColRevTalkMode:
+        return &ch.RevTalkMode;
+    case kColAutoDialMem:
+        return &ch.AutoDialMem;
+    case kColScramble:
+        return &ch.Scramble;
+    case kColTxInhibit:
+        return &ch.TxInhibit;
+    case kColTalkaround:
+        return &ch.Talkaround;
+    case kColReverse:
+        return &ch.Reverse;
+    case kColWhisper:
+        return &ch.Whisper;
+    case kColCompander:
+        return &ch.Compander;
+    case kColSignalLogic:
+        return &ch.SignalLogic;
+    default:
+        return nullptr;
     }
 }
 
@@ -82,7 +110,9 @@ std::optional<ValueRange> ColumnValueRange(int code) {
     return std::nullopt;
 }
 
-int FindChannelSlot(const CodePlugRecord& plug, int number) { return FindChannel(plug, number); }
+int FindChannelSlot(const CodePlugRecord& plug, int number) {
+    return FindChannel(plug, number);
+}
 
 bool HasReceiveFrequency(const ChannelRecord& ch) {
     std::string rx = FieldValue(ch.RxFreq);
@@ -135,7 +165,8 @@ bool AppendChannel(Session& s, int number, std::string_view rxText) {
 void RemoveChannelSlot(CodePlugRecord& plug, int slot) {
     int used = UsedChannels(plug);
     if (slot < 0 || slot >= used) return;
-    for (int i = slot; i < used - 1; ++i) plug.Channels[i] = plug.Channels[i + 1];
+    for (int i = slot; i < used - 1; ++i)
+        plug.Channels[i] = plug.Channels[i + 1];
     plug.ChannelCount = static_cast<int16_t>(used - 1);
 }
 
@@ -170,23 +201,21 @@ void SetChannelField(Session& s, ChannelRecord& ch, int code, std::string_view v
         // Everything is worked out on a copy, so a damaged record that
         // cannot be converted stays exactly as it was.
         ChannelRecord c = ch;
-        std::string old = TxFreText(band, FieldValue(c.RxFreq), FieldValue(c.TxOffset),
-                                    c.TxOffsetDir, useOffset, &s);
+        std::string old = TxFreText(band, FieldValue(c.RxFreq), FieldValue(c.TxOffset), c.TxOffsetDir, useOffset, &s);
         SetField(c.RxFreq, TextToStoredFre(band, value));
-        SetField(c.TxOffset, TextToStoredOffset(band, FieldValue(c.RxFreq), old, useOffset,
-                                                FieldValue(c.TxOffset), c.TxOffsetDir, &s));
-        std::string tx = TxFreText(band, FieldValue(c.RxFreq), FieldValue(c.TxOffset),
-                                   c.TxOffsetDir, false, &s);
+        SetField(c.TxOffset, TextToStoredOffset(band, FieldValue(c.RxFreq), old, useOffset, FieldValue(c.TxOffset),
+                                                c.TxOffsetDir, &s));
+        std::string tx = TxFreText(band, FieldValue(c.RxFreq), FieldValue(c.TxOffset), c.TxOffsetDir, false, &s);
         tx = FormatLimitedFre(band, tx, &s);
-        SetField(c.TxOffset, TextToStoredOffset(band, FieldValue(c.RxFreq), tx, false,
-                                                FieldValue(c.TxOffset), c.TxOffsetDir, &s));
+        SetField(c.TxOffset,
+                 TextToStoredOffset(band, FieldValue(c.RxFreq), tx, false, FieldValue(c.TxOffset), c.TxOffsetDir, &s));
         SnapChannelFre(band, c, &s);
         ch = c;
         return;
     }
     case kColTx:
-        SetField(ch.TxOffset, TextToStoredOffset(band, FieldValue(ch.RxFreq), value, useOffset,
-                                                 FieldValue(ch.TxOffset), ch.TxOffsetDir, &s));
+        SetField(ch.TxOffset, TextToStoredOffset(band, FieldValue(ch.RxFreq), value, useOffset, FieldValue(ch.TxOffset),
+                                                 ch.TxOffsetDir, &s));
         SnapChannelFre(band, ch, &s);
         return;
     case kColName:
@@ -201,7 +230,8 @@ void SetChannelField(Session& s, ChannelRecord& ch, int code, std::string_view v
         SetField(ch.IdCode, digits);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     int16_t* member = IntegerMember(ch, code);
     if (!member) return;
@@ -231,15 +261,15 @@ void SetChannelField(Session& s, ChannelRecord& ch, int code, std::string_view v
         ch.OptSignal = *v;
         if (ch.RxTone == 0 && ch.BusyLock > 1) ch.BusyLock = 1;
         return;
-    default: *member = *v;
+    default:
+        *member = *v;
     }
 }
 
 void SetChannelCell(Session& s, int number, int code, std::string_view valueIn) {
     std::string value(valueIn);
     const Band& band = s.band();
-    if (!value.empty() && (code == kColRxFreq || code == kColTx) &&
-        !(code == kColTx && s.habits.UseOffsetFre))
+    if (!value.empty() && (code == kColRxFreq || code == kColTx) && !(code == kColTx && s.habits.UseOffsetFre))
         value = FormatLimitedFre(band, value, &s);
     auto& plug = s.doc.CodePlug;
     int slot = FindChannelSlot(plug, number);
@@ -272,16 +302,20 @@ void CheckChannelRefs(Session& s) {
     auto& opt = plug.Features.OptFeatures;
     if (opt.PriorityCh > 0 && !IsChannelUsable(plug, opt.PriorityCh)) opt.PriorityCh = 0;
     int n = CheckChannelNumber(plug, opt.CurUhfCh);
-    if (n < 0) opt.RadioWorkMode = 0;
-    else opt.CurUhfCh = static_cast<int16_t>(n);
-    const bool current = opt.CurFmCh >= 1 && opt.CurFmCh <= kFmPresetCount &&
-                         plug.FmPresets[opt.CurFmCh - 1].EmptyFlag == 0;
+    if (n < 0)
+        opt.RadioWorkMode = 0;
+    else
+        opt.CurUhfCh = static_cast<int16_t>(n);
+    const bool current =
+        opt.CurFmCh >= 1 && opt.CurFmCh <= kFmPresetCount && plug.FmPresets[opt.CurFmCh - 1].EmptyFlag == 0;
     if (!current) {
         int first = 0;
         for (int i = 0; i < kFmPresetCount && !first; ++i)
             if (plug.FmPresets[i].EmptyFlag == 0) first = i + 1;
-        if (first) opt.CurFmCh = static_cast<int16_t>(first);
-        else opt.FmWorkMode = 0;
+        if (first)
+            opt.CurFmCh = static_cast<int16_t>(first);
+        else
+            opt.FmWorkMode = 0;
     }
     s.changes.Announce(Change::OptionRefs);
 }
@@ -348,13 +382,15 @@ std::vector<int> MemoryChannelNumbers(const CodePlugRecord& plug, bool usableOnl
 
 std::vector<std::string> UsableChannelPicker(const Session& s) {
     std::vector<std::string> out{s.GetLangText(14013)};
-    for (int n : MemoryChannelNumbers(s.doc.CodePlug, true)) out.push_back(std::to_string(n));
+    for (int n : MemoryChannelNumbers(s.doc.CodePlug, true))
+        out.push_back(std::to_string(n));
     return out;
 }
 
 std::vector<std::string> AllChannelPicker(const CodePlugRecord& plug) {
     std::vector<std::string> out;
-    for (int n : MemoryChannelNumbers(plug, false)) out.push_back(std::to_string(n));
+    for (int n : MemoryChannelNumbers(plug, false))
+        out.push_back(std::to_string(n));
     return out;
 }
 

@@ -76,7 +76,7 @@ void CheckChannelRefs(Session& s);
 // edit dialog, which shows only the offered entries, a stored value outside
 // them becomes entry 0; Selected is the entry to show.
 struct BusyLockChoices {
-    int Entries = 0;   // 0 when the channel does not exist
+    int Entries = 0; // 0 when the channel does not exist
     int Selected = -1;
 };
 BusyLockChoices SyncBusyLock(Session& s, int number, bool forDialog = false);

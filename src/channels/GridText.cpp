@@ -13,29 +13,37 @@ namespace {
 
 ListBox LangBox(const Session& s, std::initializer_list<int> ids) {
     ListBox box;
-    for (int id : ids) box.Items.push_back(s.GetLangText(id));
+    for (int id : ids)
+        box.Items.push_back(s.GetLangText(id));
     return box;
 }
 
 } // namespace
 
-std::string GridRowTitle(int row) { return row == kVfoNumber ? "VFO" : std::to_string(row); }
+std::string GridRowTitle(int row) {
+    return row == kVfoNumber ? "VFO" : std::to_string(row);
+}
 
 ListBox GridListFor(const Session& s, int column) {
     switch (column) {
     case 4:
-    case 5: return MakeToneBox(s.GetLangText(14013));
-    case 6: return LangBox(s, {14014, 14015, 14016});
-    case 7: return LangBox(s, {14017, 14018});
-    case 8: return LangBox(s, {14013, 14019});
-    case 9: return LangBox(s, {14020, 14021, 14022});
-    default: return {};
+    case 5:
+        return MakeToneBox(s.GetLangText(14013));
+    case 6:
+        return LangBox(s, {14014, 14015, 14016});
+    case 7:
+        return LangBox(s, {14017, 14018});
+    case 8:
+        return LangBox(s, {14013, 14019});
+    case 9:
+        return LangBox(s, {14020, 14021, 14022});
+    default:
+        return {};
     }
 }
 
 int GridHeaderId(int column, bool useOffset) {
-    static const int ids[kGridColumns] = {14001, 14002, 14003, 14004, 14005, 14006,
-                                          14007, 14008, 14009, 14010, 14011};
+    static const int ids[kGridColumns] = {14001, 14002, 14003, 14004, 14005, 14006, 14007, 14008, 14009, 14010, 14011};
     if (column == 2 && useOffset) return 14100;
     return column >= 0 && column < kGridColumns ? ids[column] : 0;
 }
@@ -48,8 +56,7 @@ std::vector<std::string> GridRowTexts(const Session& s, int number, bool showOff
     if (slot < 0) return cells;
     const ChannelRecord& ch = plug.Channels[slot];
     cells[1] = StoredFreToText(s.band(), FieldValue(ch.RxFreq), nullptr);
-    cells[2] = TxFreText(s.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir,
-                         showOffset, nullptr);
+    cells[2] = TxFreText(s.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir, showOffset, nullptr);
     cells[3] = FieldValue(ch.Name);
     ListBox tones = GridListFor(s, 4);
     cells[4] = ListTextOf(tones, ch.RxTone);
@@ -64,19 +71,30 @@ std::vector<std::string> GridRowTexts(const Session& s, int number, bool showOff
 ListBox EditListFor(const Session& s, int index) {
     switch (index) {
     case 0:
-    case 1: return MakeToneBox(s.GetLangText(15030));
-    case 2: return LangBox(s, {15044, 15045, 15046});
-    case 3: return LangBox(s, {15030, 15043});
-    case 4: return LangBox(s, {15030, 15037, 15038, 15039});
-    case 5: return LangBox(s, {15040, 15041, 15042});
-    case 6: return LangBox(s, {15030, 15031});
-    case 7: return LangBox(s, {15034, 15035});
-    case 9: return LangBox(s, {15050, 15051});
-    default: return {};
+    case 1:
+        return MakeToneBox(s.GetLangText(15030));
+    case 2:
+        return LangBox(s, {15044, 15045, 15046});
+    case 3:
+        return LangBox(s, {15030, 15043});
+    case 4:
+        return LangBox(s, {15030, 15037, 15038, 15039});
+    case 5:
+        return LangBox(s, {15040, 15041, 15042});
+    case 6:
+        return LangBox(s, {15030, 15031});
+    case 7:
+        return LangBox(s, {15034, 15035});
+    case 9:
+        return LangBox(s, {15050, 15051});
+    default:
+        return {};
     }
 }
 
-ListBox BusyLockMasterList(const Session& s) { return LangBox(s, {15030, 15031, 15032, 15033}); }
+ListBox BusyLockMasterList(const Session& s) {
+    return LangBox(s, {15030, 15031, 15032, 15033});
+}
 
 bool AcceptFrequencyChar(char c, bool allowSign) {
     if ((c >= '0' && c <= '9') || c == '.') return true;
@@ -89,13 +107,16 @@ std::optional<char> AcceptNameChar(char c) {
     return std::nullopt;
 }
 
-bool AcceptDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool AcceptDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string FormatFrequencyEntry(std::string_view text) {
     auto v = ParseNumber(text);
     if (!v) return std::string(text);
     std::string s = FormatMHz(std::fabs(*v));
-    while (s.find('.') < 3) s.insert(s.begin(), '0');
+    while (s.find('.') < 3)
+        s.insert(s.begin(), '0');
     return *v < 0 ? "-" + s : s;
 }
 
@@ -122,6 +143,8 @@ GridCell GridNextCol(GridCell c) {
     return {c.Row, c.Col + 1};
 }
 
-GridCell GridNextLine(GridCell c) { return {c.Row >= kVfoNumber ? 1 : c.Row + 1, c.Col}; }
+GridCell GridNextLine(GridCell c) {
+    return {c.Row >= kVfoNumber ? 1 : c.Row + 1, c.Col};
+}
 
 } // namespace pz

@@ -25,7 +25,8 @@ std::array<uint8_t, 10> EncodeHabits(const Habits& h) {
 Habits DecodeHabits(const std::array<uint8_t, 10>& bytes) {
     Habits h;
     const auto flags = HabitFlags(h);
-    for (int i = 0; i < 5; ++i) *flags[i] = (bytes[2 * i] | bytes[2 * i + 1]) != 0;
+    for (int i = 0; i < 5; ++i)
+        *flags[i] = (bytes[2 * i] | bytes[2 * i + 1]) != 0;
     return h;
 }
 

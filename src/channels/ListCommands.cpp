@@ -13,7 +13,9 @@ namespace pz {
 
 namespace {
 
-bool IsMemoryRow(int r) { return r >= 1 && r <= 128; }
+bool IsMemoryRow(int r) {
+    return r >= 1 && r <= 128;
+}
 
 // Shows the paste or delete prompt unless the user asked not to be asked;
 // a Yes or No answer updates and saves the preferences.
@@ -57,8 +59,7 @@ void PasteOver(Session& s, int r) {
 ChannelCommandState ChannelCommandStateFor(const Session& s, int r) {
     const auto& plug = s.doc.CodePlug;
     int slot = FindChannel(plug, r);
-    const bool usable = slot >= 0 && HasReceiveFrequency(plug.Channels[slot]) &&
-                        plug.Channels[slot].StateFlag == 0;
+    const bool usable = slot >= 0 && HasReceiveFrequency(plug.Channels[slot]) && plug.Channels[slot].StateFlag == 0;
     const bool memory = IsMemoryRow(r);
     ChannelCommandState st;
     st.Cut = memory && usable;
@@ -151,14 +152,29 @@ void RefreshAllChannels(Session& s) {
 
 void RunChannelCommand(Session& s, ChannelCommand command, int r) {
     switch (command) {
-    case ChannelCommand::Cut: CutChannel(s, r); break;
-    case ChannelCommand::Copy: CopyChannel(s, r); break;
-    case ChannelCommand::Paste: PasteChannel(s, r); break;
-    case ChannelCommand::Insert: InsertEmptyChannel(s, r); break;
-    case ChannelCommand::Delete: DeleteChannel(s, r); break;
-    case ChannelCommand::MoveUp: MoveChannelUp(s, r); break;
-    case ChannelCommand::MoveDown: MoveChannelDown(s, r); break;
-    default: break;
+    case ChannelCommand::Cut:
+        CutChannel(s, r);
+        break;
+    case ChannelCommand::Copy:
+        CopyChannel(s, r);
+        break;
+    case ChannelCommand::Paste:
+        PasteChannel(s, r);
+        break;
+    case ChannelCommand::Insert:
+        InsertEmptyChannel(s, r);
+        break;
+    case ChannelCommand::Delete:
+        DeleteChannel(s, r);
+        break;
+    case ChannelCommand::MoveUp:
+        MoveChannelUp(s, r);
+        break;
+    case ChannelCommand::MoveDown:
+        MoveChannelDown(s, r);
+        break;
+    default:
+        break;
     }
 }
 
@@ -180,8 +196,10 @@ void SortChannels(Session& s, SortKey key) {
     };
     std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) { return sortKey(a) < sortKey(b); });
     std::map<int, int> moved; // old number -> new number
-    for (std::size_t k = 0; k < slots.size(); ++k) moved[plug.Channels[slots[k]].Number] = numbers[k];
-    for (int slot : slots) plug.Channels[slot].Number = static_cast<int16_t>(moved[plug.Channels[slot].Number]);
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        moved[plug.Channels[slots[k]].Number] = numbers[k];
+    for (int slot : slots)
+        plug.Channels[slot].Number = static_cast<int16_t>(moved[plug.Channels[slot].Number]);
     auto& opt = plug.Features.OptFeatures;
     if (auto it = moved.find(opt.PriorityCh); it != moved.end()) opt.PriorityCh = static_cast<int16_t>(it->second);
     if (auto it = moved.find(opt.CurUhfCh); it != moved.end()) opt.CurUhfCh = static_cast<int16_t>(it->second);

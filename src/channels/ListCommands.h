@@ -7,8 +7,7 @@ namespace pz {
 class Session;
 
 struct ChannelCommandState {
-    bool Cut = false, Copy = false, Paste = false, Insert = false, Delete = false,
-         MoveUp = false, MoveDown = false;
+    bool Cut = false, Copy = false, Paste = false, Insert = false, Delete = false, MoveUp = false, MoveDown = false;
 };
 
 enum class ChannelCommand { None = 0, Cut, Copy, Paste, Insert, Delete, MoveUp, MoveDown, Habits };

@@ -86,9 +86,12 @@ BatchOptions ParseBatchOptions(const Session& s, const std::vector<std::string>&
         int Attribute;
         int Count;
     };
-    const ListOption lists[] = {{"--power", kBatchPower, 3},        {"--opt-signal", kBatchOptSignal, 2},
-                                {"--ptt-id", kBatchPttId, 4},       {"--spacing", kBatchSpacing, 3},
-                                {"--busy-lock", kBatchBusyLock, 4}, {"--rev-talk", kBatchRevTalk, 2},
+    const ListOption lists[] = {{"--power", kBatchPower, 3},
+                                {"--opt-signal", kBatchOptSignal, 2},
+                                {"--ptt-id", kBatchPttId, 4},
+                                {"--spacing", kBatchSpacing, 3},
+                                {"--busy-lock", kBatchBusyLock, 4},
+                                {"--rev-talk", kBatchRevTalk, 2},
                                 {"--signal-logic", kBatchSignalLogic, 2}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -178,10 +181,12 @@ BatchOptions ParseBatchOptions(const Session& s, const std::vector<std::string>&
             const std::string v = value();
             const auto picker = AutoDialMemPicker(s);
             bool offered = v == "0";
-            for (std::size_t k = 1; k < picker.size() && !offered; ++k) offered = picker[k] == v;
+            for (std::size_t k = 1; k < picker.size() && !offered; ++k)
+                offered = picker[k] == v;
             if (!offered) {
                 std::string allowed = "0 (none)";
-                for (std::size_t k = 1; k < picker.size(); ++k) allowed += ", " + picker[k];
+                for (std::size_t k = 1; k < picker.size(); ++k)
+                    allowed += ", " + picker[k];
                 Bad(a, v, "a defined DTMF memory: " + allowed);
             }
             r.Lists[kBatchAutoDial - kBatchPower] = std::stoi(v);
@@ -201,8 +206,10 @@ BatchOptions ParseBatchOptions(const Session& s, const std::vector<std::string>&
                     r.Selected[kBatchScanSkip + k] = known = true;
                 }
             if (!known) {
-                if (!a.empty() && a[0] != '-' && o.File.empty()) o.File = a;
-                else throw std::invalid_argument("unknown option " + a);
+                if (!a.empty() && a[0] != '-' && o.File.empty())
+                    o.File = a;
+                else
+                    throw std::invalid_argument("unknown option " + a);
             }
         }
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <stdexcept>
-#include <ostream>
 
 #include "app/IniFile.h"
 #include "app/Session.h"
@@ -15,13 +15,12 @@
 #include "cli/Help.h"
 #include "cli/OneLine.h"
 #include "cli/PlugJson.h"
-#include "codeplug/DatFile.h"
 #include "cli/ShowDocument.h"
-#include "features/FeatureSettings.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
+#include "features/FeatureSettings.h"
 #include "link/PosixSerial.h"
 #include "link/Transfer.h"
 
@@ -83,7 +82,8 @@ class StreamPrompter : public Prompter {
         std::string out;
         for (char c : text)
             if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-        while (!out.empty() && out.back() == ' ') out.pop_back();
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
         return out;
     }
     std::ostream& err_;
@@ -108,16 +108,21 @@ int CmdNew(Session& s, const std::vector<std::string>& args, std::ostream&) {
             if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
             return args[++i];
         };
-        if (a == "--model") model = next();
-        else if (a == "--band") band = next();
-        else if (a == "-o" || a == "--output") output = next();
-        else throw CliError{"unknown option " + a, 2};
+        if (a == "--model")
+            model = next();
+        else if (a == "--band")
+            band = next();
+        else if (a == "-o" || a == "--output")
+            output = next();
+        else
+            throw CliError{"unknown option " + a, 2};
     }
     if (model.empty() || output.empty()) throw CliError{"new needs --model and -o", 2};
     const auto& names = ModelNames();
     if (std::find(names.begin(), names.end(), model) == names.end()) {
         std::string known;
-        for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+        for (const auto& n : names)
+            known += (known.empty() ? "" : ", ") + n;
         throw CliError{"unknown model \"" + model + "\" (models: " + known + ")"};
     }
     auto bands = BandListFor(model);
@@ -137,10 +142,14 @@ int CmdShow(Session& s, const std::vector<std::string>& args, std::ostream& out)
     bool json = false;
     std::string file;
     for (const auto& a : args) {
-        if (a == "--json") json = true;
-        else if (!a.empty() && a[0] == '-') throw CliError{"unknown option " + a, 2};
-        else if (file.empty()) file = a;
-        else throw CliError{"show takes one file", 2};
+        if (a == "--json")
+            json = true;
+        else if (!a.empty() && a[0] == '-')
+            throw CliError{"unknown option " + a, 2};
+        else if (file.empty())
+            file = a;
+        else
+            throw CliError{"show takes one file", 2};
     }
     if (file.empty()) throw CliError{"show needs a file", 2};
     OpenDocument(s, file);
@@ -180,8 +189,8 @@ std::string CheckedValue(const Session& s, int number, int code, const std::stri
     if (auto range = ColumnValueRange(code)) {
         auto v = ParseInt16(value);
         if (!v || value.find('.') != std::string::npos || *v < range->Low || *v > range->High)
-            throw CliError{std::string(ColumnFieldName(code)) + " takes " + std::to_string(range->Low) +
-                           ".." + std::to_string(range->High)};
+            throw CliError{std::string(ColumnFieldName(code)) + " takes " + std::to_string(range->Low) + ".." +
+                           std::to_string(range->High)};
     }
     return value;
 }
@@ -261,14 +270,18 @@ int CmdCheck(Session& s, const std::vector<std::string>& args, std::ostream& out
     std::string file;
     bool fix = false;
     for (const auto& a : args) {
-        if (a == "--fix") fix = true;
-        else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
-        else throw CliError{"unknown option " + a, 2};
+        if (a == "--fix")
+            fix = true;
+        else if (!a.empty() && a[0] != '-' && file.empty())
+            file = a;
+        else
+            throw CliError{"unknown option " + a, 2};
     }
     if (file.empty()) throw CliError{"check needs FILE", 2};
     OpenDocument(s, file);
     const auto findings = CheckDocument(s);
-    for (const auto& f : findings) out << f.Name << ": stored " << f.Stored << ", shown " << f.Shown << "\n";
+    for (const auto& f : findings)
+        out << f.Name << ": stored " << f.Stored << ", shown " << f.Shown << "\n";
     if (fix && !findings.empty()) {
         FixDocument(s);
         if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
@@ -280,8 +293,10 @@ int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
     std::vector<std::string> pos;
     bool offset = false;
     for (const auto& a : args) {
-        if (a == "--offset") offset = true;
-        else pos.push_back(a);
+        if (a == "--offset")
+            offset = true;
+        else
+            pos.push_back(a);
     }
     if (pos.size() == 3 && !offset) {
         // A radio-wide setting: stored through its window's own store.
@@ -319,15 +334,21 @@ LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOut
             if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
             return args[++i];
         };
-        if (a == "--port") o.Port = next();
+        if (a == "--port")
+            o.Port = next();
         else if (a == "--password") {
             o.Password = next();
             o.PasswordGiven = true;
-        } else if (a == "--yes") o.Yes = true;
-        else if (a == "--json") o.Json = true;
-        else if (wantsOutput && (a == "-o" || a == "--output")) o.Output = next();
-        else if (wantsFile && !a.empty() && a[0] != '-' && o.File.empty()) o.File = a;
-        else throw CliError{"unknown option " + a, 2};
+        } else if (a == "--yes")
+            o.Yes = true;
+        else if (a == "--json")
+            o.Json = true;
+        else if (wantsOutput && (a == "-o" || a == "--output"))
+            o.Output = next();
+        else if (wantsFile && !a.empty() && a[0] != '-' && o.File.empty())
+            o.File = a;
+        else
+            throw CliError{"unknown option " + a, 2};
     }
     if (o.Port.empty()) throw CliError{"--port DEVICE is needed", 2};
     if (wantsOutput && o.Output.empty()) throw CliError{"-o FILE is needed", 2};
@@ -393,7 +414,8 @@ int CmdWrite(Session& s, StreamPrompter& prompter, const std::vector<std::string
     return 0;
 }
 
-int CmdInfo(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int CmdInfo(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err) {
     LinkOptions o = ParseLinkOptions(args, false, false);
     LinkRun run(s, prompter, o, err);
     if (!run.transfer.BeginInfo()) throw CliError{run.transfer.LastError()};
@@ -416,8 +438,8 @@ int CmdPort(Session& s, const std::vector<std::string>& args) {
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir,
-           std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir, std::ostream& out,
+           std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         (args.empty() ? err : out) << (args.empty() ? std::string(kUsage) : OverallHelp());
         return args.empty() ? 2 : 0;

@@ -11,7 +11,7 @@ namespace pz {
 // Runs one command line (without the program name). Output goes to out,
 // messages and errors to err. Returns the process exit code: 0 success,
 // 1 failure, 2 a command line that could not be understood.
-int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir,
-           std::ostream& out, std::ostream& err);
+int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir, std::ostream& out,
+           std::ostream& err);
 
 } // namespace pz

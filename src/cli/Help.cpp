@@ -20,16 +20,19 @@ struct Command {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"new", "new --model MODEL [--band \"BAND TEXT\"] -o FILE",
+        {"new",
+         "new --model MODEL [--band \"BAND TEXT\"] -o FILE",
          "Builds a new code-plug file as File, New does: the built-in defaults for the model and band, then "
          "the installation's template when there is one.",
          {{"--model MODEL", "PZ-R30, PZ-R70, PZ-R55, PZ-R915, PZ640 or a K variant"},
           {"--band TEXT", "a band of the model, as \"400 - 470 MHz\"; the model's first band without it"},
           {"-o FILE", "the file to write"}}},
-        {"show", "show [--json] FILE",
+        {"show",
+         "show [--json] FILE",
          "Prints the model, band, channel table as the grid shows it, options, DTMF, message and FM presets.",
          {{"--json", "one JSON object with every member of the record"}}},
-        {"set", "set [--offset] FILE CHANNEL FIELD VALUE | set FILE NAME VALUE",
+        {"set",
+         "set [--offset] FILE CHANNEL FIELD VALUE | set FILE NAME VALUE",
          "Changes one field of one channel through the grid's setter, or one radio-wide setting through its "
          "window's store, and saves the file. A value no window could produce is refused and the file stays.",
          {{"CHANNEL", "1..128 or VFO"},
@@ -39,11 +42,13 @@ const std::vector<Command>& Commands() {
           {"--offset", "Tx takes a signed offset such as -5"},
           {"NAME", "OptFeatures.MEMBER, Dtmf.MEMBER, Dtmf.Special.1..4, Dtmf.Codes.1..16, EmbMsg.Line.1..4, "
                    "FmPresets.1..20; a list value is the entry's English text or #P for position P"}}},
-        {"check", "check FILE [--fix]",
+        {"check",
+         "check FILE [--fix]",
          "Lists every stored value that the feature windows or the channel grid would show differently; exit "
          "status 0 when there is none, 1 otherwise.",
          {{"--fix", "stores what opening the feature windows stores, and saves"}}},
-        {"batch", "batch FILE [--from A --to B] [--delete-outside] [--seed N] ATTRIBUTE...",
+        {"batch",
+         "batch FILE [--from A --to B] [--delete-outside] [--seed N] ATTRIBUTE...",
          "Applies one batch of channel settings, as the batch dialog's Apply does, and saves.",
          {{"--from A --to B", "the range of channels; all channels without them"},
           {"--delete-outside", "removes the channels outside the range (never the VFO)"},
@@ -58,24 +63,31 @@ const std::vector<Command>& Commands() {
                             "--rev-talk, --signal-logic; --auto-dial N the DTMF memory"},
           {"--scan-skip 0|1 ...", "--scan-skip, --scramble, --tx-inhibit, --talkaround, --reverse, --whisper, "
                                   "--compander"}}},
-        {"export", "export FILE [-o OUT.json]",
+        {"export",
+         "export FILE [-o OUT.json]",
          "Writes the whole code-plug as JSON, every byte of it, one channel a line.",
          {{"-o OUT.json", "the file to write; standard output without it"}}},
-        {"import", "import IN.json -o OUT.dat",
+        {"import",
+         "import IN.json -o OUT.dat",
          "Builds a code-plug file from its JSON form; a value the record cannot hold is refused with one line "
          "and nothing is written.",
          {{"-o OUT.dat", "the file to write"}}},
-        {"read", "read --port DEVICE [--password PW] [--yes] -o FILE",
+        {"read",
+         "read --port DEVICE [--password PW] [--yes] -o FILE",
          "Reads the radio's code-plug into FILE.",
          {{"--port DEVICE", "a terminal device such as /dev/ttyUSB0"},
           {"--password PW", "the radio's programming password"},
           {"--yes", "answers yes to a radio of the other band of the same group"},
           {"-o FILE", "the file to write"}}},
-        {"write", "write --port DEVICE [--password PW] [--yes] FILE",
+        {"write",
+         "write --port DEVICE [--password PW] [--yes] FILE",
          "Writes FILE to the radio.",
-         {{"--port DEVICE", "a terminal device"}, {"--password PW", "the radio's programming password"},
+         {{"--port DEVICE", "a terminal device"},
+          {"--password PW", "the radio's programming password"},
           {"--yes", "answers yes to a radio of the other band of the same group"}}},
-        {"info", "info --port DEVICE [--json]", "Reads and prints the radio's information area.",
+        {"info",
+         "info --port DEVICE [--json]",
+         "Reads and prints the radio's information area.",
          {{"--port DEVICE", "a terminal device"}, {"--json", "as one JSON object"}}},
         {"port", "port NUMBER DEVICE", "Names the device of port NUMBER (1..16) and chooses it.", {}},
     };
@@ -103,9 +115,12 @@ std::string Wrapped(const std::string& text, std::size_t indent, std::size_t wid
 std::string RoffEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '-') out += "\\-";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
     }
     if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
     return out;
@@ -127,7 +142,8 @@ std::string CommandHelp(const std::string& command) {
         if (command != c.Name) continue;
         std::string out = "usage: pzcps-cli " + std::string(c.Synopsis) + "\n\n" + Wrapped(c.Summary, 0);
         if (!c.Options.empty()) out += "\n";
-        for (const auto& o : c.Options) out += "  " + std::string(o.Name) + "\n" + Wrapped(o.Text, 6);
+        for (const auto& o : c.Options)
+            out += "  " + std::string(o.Name) + "\n" + Wrapped(o.Text, 6);
         return out;
     }
     return "";
@@ -136,11 +152,13 @@ std::string CommandHelp(const std::string& command) {
 std::string ManPage() {
     std::string out = ".TH PZCPS-CLI 1 \"\" \"pzcps\" \"User Commands\"\n.SH NAME\npzcps\\-cli \\- program "
                       "PZ-R70 series radios from the command line\n.SH SYNOPSIS\n";
-    for (const auto& c : Commands()) out += ".B pzcps\\-cli\n" + RoffEscaped(c.Synopsis) + "\n.br\n";
+    for (const auto& c : Commands())
+        out += ".B pzcps\\-cli\n" + RoffEscaped(c.Synopsis) + "\n.br\n";
     out += ".SH COMMANDS\n";
     for (const auto& c : Commands()) {
         out += ".SS " + std::string(c.Name) + "\n" + RoffEscaped(c.Summary) + "\n";
-        for (const auto& o : c.Options) out += ".TP\n.B " + RoffEscaped(o.Name) + "\n" + RoffEscaped(o.Text) + "\n";
+        for (const auto& o : c.Options)
+            out += ".TP\n.B " + RoffEscaped(o.Name) + "\n" + RoffEscaped(o.Text) + "\n";
     }
     out += ".SH EXIT STATUS\n0 on success, 1 on a refused value or a failed transfer, 2 on a usage error.\n";
     return out;

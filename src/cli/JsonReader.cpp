@@ -54,11 +54,13 @@ class Parser {
     }
     std::string Where() const {
         int line = 1;
-        for (std::size_t i = 0; i < p_ && i < t_.size(); ++i) line += t_[i] == '\n';
+        for (std::size_t i = 0; i < p_ && i < t_.size(); ++i)
+            line += t_[i] == '\n';
         return "line " + std::to_string(line);
     }
     void Blank() {
-        while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\n' || t_[p_] == '\r')) ++p_;
+        while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\n' || t_[p_] == '\r'))
+            ++p_;
     }
     bool Take(char c) {
         Blank();
@@ -147,14 +149,30 @@ class Parser {
             if (p_ >= t_.size()) break;
             const char e = t_[p_++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 if (p_ + 4 > t_.size()) return Fail("a \\u escape needs four hexadecimal digits");
                 int code = 0;
@@ -168,7 +186,8 @@ class Parser {
                 out += static_cast<char>(code & 0xFF);
                 break;
             }
-            default: return Fail(std::string("unknown escape \\") + e);
+            default:
+                return Fail(std::string("unknown escape \\") + e);
             }
         }
         return Fail("a string is not closed");
@@ -180,9 +199,12 @@ class Parser {
         bool digits = false, fraction = false;
         while (p_ < t_.size()) {
             const char c = t_[p_];
-            if (c >= '0' && c <= '9') digits = true;
-            else if (c == '.' || c == 'e' || c == 'E' || ((c == '+' || c == '-') && fraction)) fraction = true;
-            else break;
+            if (c >= '0' && c <= '9')
+                digits = true;
+            else if (c == '.' || c == 'e' || c == 'E' || ((c == '+' || c == '-') && fraction))
+                fraction = true;
+            else
+                break;
             ++p_;
         }
         v.Text = std::string(t_.substr(start, p_ - start));

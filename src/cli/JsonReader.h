@@ -15,10 +15,10 @@ struct JsonValue {
     Kind What = Kind::Null;
     bool Flag = false;
     long long Integer = 0;
-    std::string Text;     // a string's bytes, or a number as written
-    std::vector<JsonValue> Items;     // an array's entries, or an object's values
-    std::vector<std::string> Keys;    // an object's keys, in order, beside its values
-    bool WideCharacter = false; // a \u escape above \u00FF was met
+    std::string Text;              // a string's bytes, or a number as written
+    std::vector<JsonValue> Items;  // an array's entries, or an object's values
+    std::vector<std::string> Keys; // an object's keys, in order, beside its values
+    bool WideCharacter = false;    // a \u escape above \u00FF was met
 
     const JsonValue* Find(std::string_view key) const;
 };

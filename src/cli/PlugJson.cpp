@@ -34,9 +34,7 @@ class Writer {
   public:
     void Field(const char* name, int16_t v) { Put(name, std::to_string(v)); }
     void Field(const char* name, uint8_t v) { Put(name, std::to_string(v)); }
-    template <std::size_t N> void Field(const char* name, const FixedText<N>& t) {
-        Put(name, ByteString(t.data(), N));
-    }
+    template <std::size_t N> void Field(const char* name, const FixedText<N>& t) { Put(name, ByteString(t.data(), N)); }
     void BeginObject(const char* name) {
         Put(name, "{");
         open_.push_back(true);
@@ -103,19 +101,22 @@ class Reader {
   public:
     explicit Reader(const JsonValue& root) { stack_.push_back({&root, "", {}}); }
 
-    void Field(const char* name, int16_t& v) { Integer(name, -32768, 32767, [&](long long n) { v = static_cast<int16_t>(n); }); }
-    void Field(const char* name, uint8_t& v) { Integer(name, 0, 255, [&](long long n) { v = static_cast<uint8_t>(n); }); }
+    void Field(const char* name, int16_t& v) {
+        Integer(name, -32768, 32767, [&](long long n) { v = static_cast<int16_t>(n); });
+    }
+    void Field(const char* name, uint8_t& v) {
+        Integer(name, 0, 255, [&](long long n) { v = static_cast<uint8_t>(n); });
+    }
     template <std::size_t N> void Field(const char* name, FixedText<N>& t) {
         const JsonValue* j = Take(name);
         if (!j) return;
         if (j->What != JsonValue::Kind::String)
             return Fault(Path(name), Shown(*j), "a text of up to " + std::to_string(N) + " bytes");
-        if (j->WideCharacter)
-            return Fault(Path(name), Shown(*j), "bytes: characters up to \\u00FF, or text as typed");
-        if (j->Text.size() > N)
-            return Fault(Path(name), Shown(*j), "a text of up to " + std::to_string(N) + " bytes");
+        if (j->WideCharacter) return Fault(Path(name), Shown(*j), "bytes: characters up to \\u00FF, or text as typed");
+        if (j->Text.size() > N) return Fault(Path(name), Shown(*j), "a text of up to " + std::to_string(N) + " bytes");
         t.fill(' '); // a shorter text is blank-padded, as the record keeps texts
-        for (std::size_t i = 0; i < j->Text.size(); ++i) t[i] = j->Text[i];
+        for (std::size_t i = 0; i < j->Text.size(); ++i)
+            t[i] = j->Text[i];
     }
     void BeginObject(const char* name) { Enter(name, JsonValue::Kind::Object, "an object", -1); }
     void EndObject() { Leave(); }
@@ -123,7 +124,8 @@ class Reader {
     void EndArray() { Leave(); }
     void BeginElement(int index) {
         Frame& f = stack_.back();
-        const JsonValue* item = f.Value && index < static_cast<int>(f.Value->Items.size()) ? &f.Value->Items[index] : nullptr;
+        const JsonValue* item =
+            f.Value && index < static_cast<int>(f.Value->Items.size()) ? &f.Value->Items[index] : nullptr;
         const std::string path = f.Path + "[" + std::to_string(index) + "]";
         if (error.empty() && item && item->What != JsonValue::Kind::Object) Fault(path, Shown(*item), "an object");
         stack_.push_back({error.empty() && item && item->What == JsonValue::Kind::Object ? item : nullptr, path, {}});
@@ -146,13 +148,19 @@ class Reader {
     }
     static std::string Shown(const JsonValue& v) {
         switch (v.What) {
-        case JsonValue::Kind::String: return "\"" + v.Text.substr(0, 40) + (v.Text.size() > 40 ? "..." : "") + "\"";
+        case JsonValue::Kind::String:
+            return "\"" + v.Text.substr(0, 40) + (v.Text.size() > 40 ? "..." : "") + "\"";
         case JsonValue::Kind::Integer:
-        case JsonValue::Kind::Fraction: return v.Text;
-        case JsonValue::Kind::Bool: return v.Flag ? "true" : "false";
-        case JsonValue::Kind::Array: return "a list";
-        case JsonValue::Kind::Object: return "an object";
-        default: return "null";
+        case JsonValue::Kind::Fraction:
+            return v.Text;
+        case JsonValue::Kind::Bool:
+            return v.Flag ? "true" : "false";
+        case JsonValue::Kind::Array:
+            return "a list";
+        case JsonValue::Kind::Object:
+            return "an object";
+        default:
+            return "null";
         }
     }
     void Fault(const std::string& key, const std::string& value, const std::string& allowed) {
@@ -178,9 +186,11 @@ class Reader {
     void Enter(const char* name, JsonValue::Kind kind, const char* what, int count) {
         const JsonValue* j = Take(name);
         const std::string path = Path(name);
-        if (j && j->What != kind) Fault(path, Shown(*j), what);
+        if (j && j->What != kind)
+            Fault(path, Shown(*j), what);
         else if (j && count >= 0 && static_cast<int>(j->Items.size()) != count)
-            Fault(path, "a list of " + std::to_string(j->Items.size()), "exactly " + std::to_string(count) + " entries");
+            Fault(path, "a list of " + std::to_string(j->Items.size()),
+                  "exactly " + std::to_string(count) + " entries");
         stack_.push_back({error.empty() ? j : nullptr, path, {}});
     }
     void Leave() {
@@ -190,7 +200,8 @@ class Reader {
         if (!error.empty() || !f.Value || f.Value->What != JsonValue::Kind::Object) return;
         for (const auto& key : f.Value->Keys) {
             bool known = false;
-            for (const auto& s : f.Seen) known = known || s == key;
+            for (const auto& s : f.Seen)
+                known = known || s == key;
             if (!known) {
                 const std::string path = f.Path.empty() ? key : f.Path + "." + key;
                 error = PrintableText(path) + ": unknown key (only the record's members are taken)";

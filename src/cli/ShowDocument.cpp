@@ -7,9 +7,9 @@
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "cli/Json.h"
-#include "link/MemoryMap.h"
 #include "codec/Frequency.h"
 #include "codeplug/Catalogue.h"
+#include "link/MemoryMap.h"
 
 namespace pz {
 
@@ -17,7 +17,8 @@ namespace {
 
 std::vector<int> SortedSlots(const CodePlugRecord& plug) {
     std::vector<int> slots;
-    for (int i = 0; i < UsedChannels(plug); ++i) slots.push_back(i);
+    for (int i = 0; i < UsedChannels(plug); ++i)
+        slots.push_back(i);
     std::sort(slots.begin(), slots.end(),
               [&](int a, int b) { return plug.Channels[a].Number < plug.Channels[b].Number; });
     return slots;
@@ -25,8 +26,7 @@ std::vector<int> SortedSlots(const CodePlugRecord& plug) {
 
 std::string TxTextOrEmpty(const Session& s, const ChannelRecord& ch, bool showOffset) {
     try {
-        return TxFreText(s.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir,
-                         showOffset, nullptr);
+        return TxFreText(s.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir, showOffset, nullptr);
     } catch (const FrequencyError&) {
         return "";
     }
@@ -55,7 +55,8 @@ std::string DocumentText(const Session& s) {
     const bool offset = s.habits.UseOffsetFre;
     static const std::size_t widths[10] = {4, 10, 10, 6, 9, 9, 7, 9, 9, 8};
     std::string header;
-    for (int c = 0; c < 10; ++c) header += Pad(s.GetLangText(GridHeaderId(c, offset)), widths[c]);
+    for (int c = 0; c < 10; ++c)
+        header += Pad(s.GetLangText(GridHeaderId(c, offset)), widths[c]);
     out += "Channels (" + std::to_string(UsedChannels(plug)) + "):\n" + header + "\n";
     for (int slot : SortedSlots(plug)) {
         std::vector<std::string> cells;
@@ -65,8 +66,10 @@ std::string DocumentText(const Session& s) {
             cells = {GridRowTitle(plug.Channels[slot].Number), "?", "?", "", "", "", "", "", "", ""};
         }
         std::string line;
-        for (int c = 0; c < 10; ++c) line += Pad(cells[c], widths[c]);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        for (int c = 0; c < 10; ++c)
+            line += Pad(cells[c], widths[c]);
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         out += line + "\n";
     }
 
@@ -90,11 +93,11 @@ std::string DocumentText(const Session& s) {
     for (int i = 0; i < kDtmfSpecialCount; ++i)
         out += "  " + std::string(kSpecial[i]) + ": " + digits(dtmf.Special[i]) + "\n";
     for (int i = 0; i < kDtmfMemoryCount; ++i)
-        if (dtmf.Codes[i].Length > 0)
-            out += "  Memory " + std::to_string(i + 1) + ": " + digits(dtmf.Codes[i]) + "\n";
+        if (dtmf.Codes[i].Length > 0) out += "  Memory " + std::to_string(i + 1) + ": " + digits(dtmf.Codes[i]) + "\n";
 
     out += "\nMessage:\n";
-    for (const auto& line : plug.Features.EmbMsg.Line) out += "  \"" + FieldValue(line) + "\"\n";
+    for (const auto& line : plug.Features.EmbMsg.Line)
+        out += "  \"" + FieldValue(line) + "\"\n";
 
     out += "\nFM presets:\n";
     bool anyPreset = false;
@@ -150,15 +153,13 @@ std::string DocumentJson(const Session& s) {
     j.EndArray();
     j.Key("TestFreqs").BeginArray();
     for (const auto& tf : plug.TestFreqs)
-        j.BeginObject()
-            .Field("Freq1", FieldValue(tf.Freq1))
-            .Field("Freq2", FieldValue(tf.Freq2))
-            .EndObject();
+        j.BeginObject().Field("Freq1", FieldValue(tf.Freq1)).Field("Freq2", FieldValue(tf.Freq2)).EndObject();
     j.EndArray();
 
     const auto& opt = plug.Features.OptFeatures;
     j.Key("OptFeatures").BeginObject();
-    for (const auto& f : OptFeatureFields()) j.Field(f.Name, opt.*(f.Member));
+    for (const auto& f : OptFeatureFields())
+        j.Field(f.Name, opt.*(f.Member));
     j.Field("PowerOnText", FieldValue(opt.PowerOnText));
     j.Field("ChDispOption", opt.ChDispOption).Field("AlarmKey", opt.AlarmKey);
     j.EndObject();
@@ -171,13 +172,15 @@ std::string DocumentJson(const Session& s) {
         j.EndArray();
     };
     j.Key("Dtmf").BeginObject();
-    for (const auto& f : DtmfFields()) j.Field(f.Name, dtmf.*(f.Member));
+    for (const auto& f : DtmfFields())
+        j.Field(f.Name, dtmf.*(f.Member));
     codes("Special", dtmf.Special);
     codes("Codes", dtmf.Codes);
     j.EndObject();
 
     j.Key("EmbMsg").BeginObject().Key("Line").BeginArray();
-    for (const auto& line : plug.Features.EmbMsg.Line) j.Value(FieldValue(line));
+    for (const auto& line : plug.Features.EmbMsg.Line)
+        j.Value(FieldValue(line));
     j.EndArray().EndObject();
     j.EndObject();
     return j.Text() + "\n";
@@ -210,14 +213,16 @@ std::vector<InfoField> InfoFields(const Session& s) {
 
 std::string RadioInfoText(const Session& s) {
     std::string out;
-    for (const auto& f : InfoFields(s)) out += Pad(std::string(f.Label) + ":", 21) + f.Value + "\n";
+    for (const auto& f : InfoFields(s))
+        out += Pad(std::string(f.Label) + ":", 21) + f.Value + "\n";
     return out;
 }
 
 std::string RadioInfoJson(const Session& s) {
     JsonWriter j;
     j.BeginObject();
-    for (const auto& f : InfoFields(s)) j.Field(f.Name, f.Value);
+    for (const auto& f : InfoFields(s))
+        j.Field(f.Name, f.Value);
     j.EndObject();
     return j.Text() + "\n";
 }

@@ -19,7 +19,8 @@ class ByteWriter {
         out_[pos_++] = static_cast<uint8_t>(u >> 8);
     }
     template <std::size_t N> void Text(const std::array<char, N>& t) {
-        for (char c : t) out_[pos_++] = static_cast<uint8_t>(c);
+        for (char c : t)
+            out_[pos_++] = static_cast<uint8_t>(c);
     }
     std::size_t Position() const { return pos_; }
 
@@ -38,7 +39,8 @@ class ByteReader {
         return static_cast<int16_t>(lo | (hi << 8));
     }
     template <std::size_t N> void Text(std::array<char, N>& t) {
-        for (char& c : t) c = static_cast<char>(in_[pos_++]);
+        for (char& c : t)
+            c = static_cast<char>(in_[pos_++]);
     }
     std::size_t Position() const { return pos_; }
 

@@ -17,7 +17,9 @@ double NumberOr(std::string_view text, double fallback) {
 }
 
 // Whole 10 Hz units of a frequency in MHz, halves to even.
-long long TenHzUnits(double mhz) { return static_cast<long long>(std::nearbyint(mhz * 100000.0)); }
+long long TenHzUnits(double mhz) {
+    return static_cast<long long>(std::nearbyint(mhz * 100000.0));
+}
 
 std::string SignOf(int direction) {
     if (direction == kOffsetMinus) return "-";
@@ -80,7 +82,8 @@ std::string TextToStoredFre(const Band& band, std::string_view text) {
     for (char c : t)
         if (c >= '0' && c <= '9') r += c;
     if (r.size() > 8) r.resize(8);
-    while (r.size() < 8) r += '0';
+    while (r.size() < 8)
+        r += '0';
     return r;
 }
 
@@ -94,8 +97,8 @@ std::string StoredOffsetToText(std::string_view offsetDigits, int direction) {
     return SignOf(direction) + FormatMHz(value);
 }
 
-std::string TxFreText(const Band& band, std::string_view rxDigits, std::string_view offsetDigits,
-                      int direction, bool showOffset, Alerts* alerts) {
+std::string TxFreText(const Band& band, std::string_view rxDigits, std::string_view offsetDigits, int direction,
+                      bool showOffset, Alerts* alerts) {
     std::string off = StoredOffsetToText(offsetDigits, direction);
     if (showOffset) return off;
     auto rx = ParseNumber(StoredFreToText(band, rxDigits, alerts));
@@ -105,9 +108,8 @@ std::string TxFreText(const Band& band, std::string_view rxDigits, std::string_v
     return FormatMHz(std::fabs(tx));
 }
 
-std::string TextToStoredOffset(const Band& band, std::string_view rxDigits, std::string_view text,
-                               bool textIsOffset, std::string_view offsetDigits, uint8_t& direction,
-                               Alerts* alerts) {
+std::string TextToStoredOffset(const Band& band, std::string_view rxDigits, std::string_view text, bool textIsOffset,
+                               std::string_view offsetDigits, uint8_t& direction, Alerts* alerts) {
     double m = std::fabs(NumberOr(StoredOffsetToText(offsetDigits, direction), 0.0));
     std::string rxText = StoredFreToText(band, rxDigits, alerts);
     auto rx = ParseNumber(rxText);
@@ -176,8 +178,8 @@ void SnapChannelFre(const Band& band, ChannelRecord& ch, Alerts* alerts) {
     double o = std::fabs(NumberOr(StoredOffsetToText(FieldValue(ch.TxOffset), ch.TxOffsetDir), 0.0));
     long long O = SnapToRaster(TenHzUnits(o), 0, band24x, ch.TxStepKind);
     std::string text = SignOf(ch.TxOffsetDir) + FormatMHz(static_cast<double>(O) / 100000.0);
-    std::string stored = TextToStoredOffset(band, FieldValue(ch.RxFreq), text, true,
-                                            FieldValue(ch.TxOffset), ch.TxOffsetDir, alerts);
+    std::string stored =
+        TextToStoredOffset(band, FieldValue(ch.RxFreq), text, true, FieldValue(ch.TxOffset), ch.TxOffsetDir, alerts);
     SetField(ch.TxOffset, stored);
 }
 

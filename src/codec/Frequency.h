@@ -39,13 +39,12 @@ std::string StoredOffsetToText(std::string_view offsetDigits, int direction);
 
 // The transmit column: the signed offset when showOffset is set, else the
 // transmit frequency. Throws FrequencyError when the receive text is empty.
-std::string TxFreText(const Band& band, std::string_view rxDigits, std::string_view offsetDigits,
-                      int direction, bool showOffset, Alerts* alerts);
+std::string TxFreText(const Band& band, std::string_view rxDigits, std::string_view offsetDigits, int direction,
+                      bool showOffset, Alerts* alerts);
 
 // Returns the new offset digits and writes the new direction.
-std::string TextToStoredOffset(const Band& band, std::string_view rxDigits, std::string_view text,
-                               bool textIsOffset, std::string_view offsetDigits, uint8_t& direction,
-                               Alerts* alerts);
+std::string TextToStoredOffset(const Band& band, std::string_view rxDigits, std::string_view text, bool textIsOffset,
+                               std::string_view offsetDigits, uint8_t& direction, Alerts* alerts);
 
 double LimitFreToBand(const Band& band, double mhz, Alerts* warn);
 std::string FormatLimitedFre(const Band& band, std::string_view value, Alerts* warn);

@@ -20,8 +20,10 @@ std::string ListTextOf(const ListBox& box, int storedIndex) {
 
 void ShowListValue(ListBox& box, int storedIndex) {
     std::string t = ListTextOf(box, storedIndex);
-    if (t.empty()) box.Index = -1;
-    else box.SetText(t);
+    if (t.empty())
+        box.Index = -1;
+    else
+        box.SetText(t);
 }
 
 void ListValueOf(const ListBox& box, int16_t& target) {
@@ -42,8 +44,10 @@ std::string MatchListText(const ListBox& box, std::string_view text) {
 
 void ShowListText(ListBox& box, std::string_view text) {
     std::string t = MatchListText(box, text);
-    if (t.empty()) box.Index = -1;
-    else box.SetText(t);
+    if (t.empty())
+        box.Index = -1;
+    else
+        box.SetText(t);
 }
 
 } // namespace pz

@@ -9,7 +9,8 @@ namespace pz {
 
 std::string TrimField(std::string_view text) {
     std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
     std::string_view v = text.substr(0, end);
     std::size_t nul = v.find('\0');
     if (nul != std::string_view::npos) v = v.substr(0, nul);
@@ -19,8 +20,10 @@ std::string TrimField(std::string_view text) {
 std::string DtmfToText(std::string_view radioForm) {
     std::string out(radioForm);
     for (char& c : out) {
-        if (c == 'E') c = '*';
-        else if (c == 'F') c = '#';
+        if (c == 'E')
+            c = '*';
+        else if (c == 'F')
+            c = '#';
     }
     return out;
 }
@@ -28,8 +31,10 @@ std::string DtmfToText(std::string_view radioForm) {
 std::string TextToDtmf(std::string_view userForm) {
     std::string out(userForm);
     for (char& c : out) {
-        if (c == '*') c = 'E';
-        else if (c == '#') c = 'F';
+        if (c == '*')
+            c = 'E';
+        else if (c == '#')
+            c = 'F';
     }
     return out;
 }
@@ -40,22 +45,29 @@ std::string FileNameOf(std::string_view path) {
 }
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 } // namespace
 
 bool IsNumeric(std::string_view text) {
     std::size_t i = 0, n = text.size();
-    while (i < n && IsBlank(text[i])) ++i;
+    while (i < n && IsBlank(text[i]))
+        ++i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     int digits = 0, points = 0;
     while (i < n) {
         char c = text[i];
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.' && points == 0) ++points;
-        else break;
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && points == 0)
+            ++points;
+        else
+            break;
         ++i;
     }
-    while (i < n && IsBlank(text[i])) ++i;
+    while (i < n && IsBlank(text[i]))
+        ++i;
     return i == n && digits > 0;
 }
 
@@ -72,8 +84,7 @@ std::optional<double> ParseNumber(std::string_view text) {
     if (!digits.empty() && digits.back() == '.') digits.pop_back();
     if (!digits.empty() && digits.front() == '.') digits.insert(digits.begin(), '0');
     double value = 0.0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                     std::chars_format::fixed);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
     // A number too large for a double is still a number: the largest one.
     if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size())
         return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
@@ -110,7 +121,8 @@ std::string PlainNumberText(double value) {
     std::string s = FixedDecimals(value, 10);
     // Round away representation noise beyond ten decimals, then drop zeros.
     if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
     if (s == "-0") s = "0";
@@ -119,8 +131,10 @@ std::string PlainNumberText(double value) {
 
 std::string TrimBlanks(std::string_view text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && (IsBlank(text[b]) || text[b] == '\r' || text[b] == '\n')) ++b;
-    while (e > b && (IsBlank(text[e - 1]) || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
+    while (b < e && (IsBlank(text[b]) || text[b] == '\r' || text[b] == '\n'))
+        ++b;
+    while (e > b && (IsBlank(text[e - 1]) || text[e - 1] == '\r' || text[e - 1] == '\n'))
+        --e;
     return std::string(text.substr(b, e - b));
 }
 

@@ -25,7 +25,8 @@ template <std::size_t N> std::string FieldValue(const FixedText<N>& field) {
 // Assigns a value to a fixed-length field: truncated when longer, blank
 // padded on the right when shorter.
 template <std::size_t N> void SetField(FixedText<N>& field, std::string_view value) {
-    for (std::size_t i = 0; i < N; ++i) field[i] = i < value.size() ? value[i] : ' ';
+    for (std::size_t i = 0; i < N; ++i)
+        field[i] = i < value.size() ? value[i] : ' ';
 }
 
 // Stores the empty value the program writes: a NUL followed by blanks.
@@ -46,10 +47,14 @@ std::string TextToDtmf(std::string_view userForm);
 // The part of a path after its last separator ("\" or "/").
 std::string FileNameOf(std::string_view path);
 
-inline bool IsSet(int value) { return value != 0; }
+inline bool IsSet(int value) {
+    return value != 0;
+}
 
 // A check box value from a stored flag: values above 1 count as clear.
-inline int CheckFromFlag(int value) { return value > 1 ? 0 : (value < 0 ? 0 : value); }
+inline int CheckFromFlag(int value) {
+    return value > 1 ? 0 : (value < 0 ? 0 : value);
+}
 
 // True for a decimal number: optional blanks, an optional sign, digits with
 // at most one ".", at least one digit, optional blanks. No exponent, no

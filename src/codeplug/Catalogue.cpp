@@ -6,13 +6,11 @@ namespace pz {
 
 const std::vector<BandEntry>& BandTable() {
     static const std::vector<BandEntry> table = {
-        {0, "400 - 470 MHz"},      {1, "430 - 450 MHz"},      {2, "400 - 440 MHz"},
-        {3, "440 - 512 MHz"},      {4, "400 - 450 MHz"},      {5, "430 - 432 MHz"},
-        {6, "430 - 440 MHz"},      {7, "430 - 470 MHz"},      {8, "136 - 174 MHz"},
-        {9, "136 - 150 MHz"},      {10, "150 - 174 MHz"},     {11, "136 - 145 MHz"},
-        {12, "145 - 174 MHz"},     {13, "144 - 146 MHz"},     {14, "144 - 148 MHz"},
-        {16, "350 - 399.995 MHz"}, {24, "245 - 245.9875 MHz"}, {25, "244 - 247.9875 MHz"},
-        {32, "450 - 520 MHz"},
+        {0, "400 - 470 MHz"},       {1, "430 - 450 MHz"},       {2, "400 - 440 MHz"},  {3, "440 - 512 MHz"},
+        {4, "400 - 450 MHz"},       {5, "430 - 432 MHz"},       {6, "430 - 440 MHz"},  {7, "430 - 470 MHz"},
+        {8, "136 - 174 MHz"},       {9, "136 - 150 MHz"},       {10, "150 - 174 MHz"}, {11, "136 - 145 MHz"},
+        {12, "145 - 174 MHz"},      {13, "144 - 146 MHz"},      {14, "144 - 148 MHz"}, {16, "350 - 399.995 MHz"},
+        {24, "245 - 245.9875 MHz"}, {25, "244 - 247.9875 MHz"}, {32, "450 - 520 MHz"},
     };
     return table;
 }
@@ -29,7 +27,9 @@ int16_t BandCodeOf(std::string_view bandText) {
     return 0;
 }
 
-bool BandCodeKnown(int bandCode) { return !BandTextOf(bandCode).empty(); }
+bool BandCodeKnown(int bandCode) {
+    return !BandTextOf(bandCode).empty();
+}
 
 namespace {
 struct ModelRow {
@@ -61,9 +61,8 @@ std::string ModelOfPlatform(std::string_view platform, std::string_view bandText
 }
 
 const std::vector<std::string>& ModelNames() {
-    static const std::vector<std::string> names = {"PZ-R30",  "PZ-R70",  "PZ-R55",   "PZ-R915",
-                                                   "PZ640",   "PZ-R30K", "PZ-R70K",  "PZ-R55K",
-                                                   "PZ-R915K", "PZ640K"};
+    static const std::vector<std::string> names = {"PZ-R30",  "PZ-R70",  "PZ-R55",  "PZ-R915",  "PZ640",
+                                                   "PZ-R30K", "PZ-R70K", "PZ-R55K", "PZ-R915K", "PZ640K"};
     return names;
 }
 
@@ -83,7 +82,8 @@ std::vector<std::string> BandListFor(std::string_view model) {
     if (m == "PZ-R55") return {"350 - 399.995 MHz"};
     if (m == "PZ-R915") return {kBand24xB, kBand24xA};
     std::vector<std::string> all;
-    for (const auto& b : BandTable()) all.emplace_back(b.Text);
+    for (const auto& b : BandTable())
+        all.emplace_back(b.Text);
     return all;
 }
 

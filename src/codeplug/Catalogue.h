@@ -20,7 +20,9 @@ const std::vector<BandEntry>& BandTable();
 std::string BandTextOf(int bandCode);
 int16_t BandCodeOf(std::string_view bandText);
 bool BandCodeKnown(int bandCode);
-inline int BandGroupOf(int bandCode) { return bandCode / 8; }
+inline int BandGroupOf(int bandCode) {
+    return bandCode / 8;
+}
 
 std::string PlatformOfModel(std::string_view model);
 std::string ModelOfPlatform(std::string_view platform, std::string_view bandText);

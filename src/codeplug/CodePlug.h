@@ -69,12 +69,11 @@ struct ModelInfo {
 };
 
 struct OptFeatures {
-    int16_t StepIndex = 0, SqlLevel = 0, PriorityCh = 0, ChDispMode = 0, ScreenColor = 0,
-            Backlight = 0, BatterySave = 0, CtcssTailMode = 0, VoicePrompt = 0, KeyBeep = 0,
-            BeepVolume = 0, Reserved22 = 0, VoxTone = 0, PowerOnDisp = 0, VoxProhibit = 0,
-            FactoryDebug = 0, Whisper = 0, NoSigTailElim = 0, RadioWorkMode = 0, FmWorkMode = 0,
-            ScanMode = 0, FmRadio = 0, ReverseFreqSet = 0, CurUhfCh = 0, CurFmCh = 0, Tot = 0,
-            ScanPause = 0, TotPreAlert = 0, TotRekey = 0, TotReset = 0, Pf1Long = 0, Pf1Short = 0,
+    int16_t StepIndex = 0, SqlLevel = 0, PriorityCh = 0, ChDispMode = 0, ScreenColor = 0, Backlight = 0,
+            BatterySave = 0, CtcssTailMode = 0, VoicePrompt = 0, KeyBeep = 0, BeepVolume = 0, Reserved22 = 0,
+            VoxTone = 0, PowerOnDisp = 0, VoxProhibit = 0, FactoryDebug = 0, Whisper = 0, NoSigTailElim = 0,
+            RadioWorkMode = 0, FmWorkMode = 0, ScanMode = 0, FmRadio = 0, ReverseFreqSet = 0, CurUhfCh = 0, CurFmCh = 0,
+            Tot = 0, ScanPause = 0, TotPreAlert = 0, TotRekey = 0, TotReset = 0, Pf1Long = 0, Pf1Short = 0,
             VoxLevel = 0, VoxDelay = 0, Pf2Key = 0, InitOperation = 0;
     FixedText<12> PowerOnText{};
     int16_t ChDispOption = 0;
@@ -96,9 +95,8 @@ struct DtmfCode {
 };
 
 struct DtmfSettings {
-    int16_t DtmfRate = 0, FirstDigitTime = 0, FirstDigitDelay = 0, StarHashTime = 0, DKeySet = 0,
-            SideTone = 0, DtmfSignal = 0, CallAlert = 0, AutoAnswer = 0, MiddleCode = 0,
-            GroupCode = 0, AutoResetTime = 0;
+    int16_t DtmfRate = 0, FirstDigitTime = 0, FirstDigitDelay = 0, StarHashTime = 0, DKeySet = 0, SideTone = 0,
+            DtmfSignal = 0, CallAlert = 0, AutoAnswer = 0, MiddleCode = 0, GroupCode = 0, AutoResetTime = 0;
     std::array<DtmfCode, kDtmfSpecialCount> Special{};
     std::array<DtmfCode, kDtmfMemoryCount> Codes{};
     bool operator==(const DtmfSettings&) const = default;

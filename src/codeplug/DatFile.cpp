@@ -81,8 +81,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data,
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::random_device rd;
-    std::filesystem::path tmp =
-        dir / ("." + path.filename().string() + kTempMarker + std::to_string(rd() % 1000000));
+    std::filesystem::path tmp = dir / ("." + path.filename().string() + kTempMarker + std::to_string(rd() % 1000000));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     struct stat st {};
@@ -101,8 +100,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data,
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    else RemoveStaleTemporaries(dir, path.filename().string(), tmp);
+    if (!ok)
+        ::unlink(tmp.c_str());
+    else
+        RemoveStaleTemporaries(dir, path.filename().string(), tmp);
     return ok;
 }
 
@@ -116,8 +117,8 @@ bool SwitchProgramVersion(Session& s, std::string_view otherTag) {
     return s.StartProgram && s.StartProgram(exe);
 }
 
-LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size,
-                              const std::filesystem::path& docPath, const std::function<void()>& beforeTakeOver) {
+LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size, const std::filesystem::path& docPath,
+                              const std::function<void()>& beforeTakeOver) {
     if (size < kDatFileSize || size < 4) {
         s.Show(kMsgBadFile);
         return LoadOutcome::Rejected;
@@ -150,8 +151,7 @@ LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size,
     SetField(record.FileTag, kProgramFormat);
     s.doc.DocPath = docPath.string();
     s.doc.SavedCodePlug = record;
-    if (s.settings.ServiceMode)
-        LoadTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
+    if (s.settings.ServiceMode) LoadTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
     TakeFromSaved(s);
     s.doc.DocUntitled = false;
     ResetHistory(s);
@@ -170,7 +170,9 @@ LoadOutcome LoadDocumentFile(Session& s, const std::filesystem::path& path,
     return LoadDocumentBytes(s, file.Bytes.data(), size, path, beforeTakeOver);
 }
 
-LoadOutcome LoadDocumentFile(Session& s) { return LoadDocumentFile(s, s.doc.DocPath); }
+LoadOutcome LoadDocumentFile(Session& s) {
+    return LoadDocumentFile(s, s.doc.DocPath);
+}
 
 bool SaveDocumentFile(Session& s) {
     CommitToSaved(s);
@@ -179,8 +181,7 @@ bool SaveDocumentFile(Session& s) {
         s.Show(kMsgFileError);
         return false;
     }
-    if (s.settings.ServiceMode)
-        SaveTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
+    if (s.settings.ServiceMode) SaveTestDataFile(CompanionTestDataPath(s.doc.DocPath), s.doc.SavedTestData);
     s.doc.DocUntitled = false;
     return true;
 }
@@ -190,14 +191,12 @@ namespace {
 bool SameChannel(const ChannelRecord& a, const ChannelRecord& b) {
     return a.RxFreq == b.RxFreq && a.TxOffset == b.TxOffset && a.TxOffsetDir == b.TxOffsetDir &&
            FieldValue(a.Name) == FieldValue(b.Name) && FieldValue(a.IdCode) == FieldValue(b.IdCode) &&
-           a.Number == b.Number && a.RxTone == b.RxTone && a.TxTone == b.TxTone &&
-           a.RxStepKind == b.RxStepKind && a.TxStepKind == b.TxStepKind &&
-           a.Scramble == b.Scramble && a.BusyLock == b.BusyLock && a.RevTalkMode == b.RevTalkMode &&
-           a.TxInhibit == b.TxInhibit && a.Talkaround == b.Talkaround && a.PttId == b.PttId &&
-           a.Whisper == b.Whisper && a.Spacing == b.Spacing && a.OptSignal == b.OptSignal &&
+           a.Number == b.Number && a.RxTone == b.RxTone && a.TxTone == b.TxTone && a.RxStepKind == b.RxStepKind &&
+           a.TxStepKind == b.TxStepKind && a.Scramble == b.Scramble && a.BusyLock == b.BusyLock &&
+           a.RevTalkMode == b.RevTalkMode && a.TxInhibit == b.TxInhibit && a.Talkaround == b.Talkaround &&
+           a.PttId == b.PttId && a.Whisper == b.Whisper && a.Spacing == b.Spacing && a.OptSignal == b.OptSignal &&
            a.Compander == b.Compander && a.Reverse == b.Reverse && a.TxPower == b.TxPower &&
-           a.AutoDialMem == b.AutoDialMem && a.ScanSkip == b.ScanSkip &&
-           a.SignalLogic == b.SignalLogic;
+           a.AutoDialMem == b.AutoDialMem && a.ScanSkip == b.ScanSkip && a.SignalLogic == b.SignalLogic;
 }
 
 bool SameCode(const DtmfCode& a, const DtmfCode& b) {
@@ -213,16 +212,12 @@ bool HasUnsavedChanges(const Session& s) {
     const int used = UsedChannels(saved);
     for (int i = 0; i < used; ++i) {
         const ChannelRecord& sc = saved.Channels[i];
-        int slot = i < UsedChannels(doc) && doc.Channels[i].Number == sc.Number
-                       ? i
-                       : FindChannel(doc, sc.Number);
+        int slot = i < UsedChannels(doc) && doc.Channels[i].Number == sc.Number ? i : FindChannel(doc, sc.Number);
         if (slot < 0 || !SameChannel(doc.Channels[slot], sc)) return true;
     }
     for (int i = 0; i < 4; ++i)
-        if (FieldValue(doc.Features.EmbMsg.Line[i]) != FieldValue(saved.Features.EmbMsg.Line[i]))
-            return true;
-    if (doc.ModelInfo.Platform != saved.ModelInfo.Platform ||
-        doc.ModelInfo.BandCode != saved.ModelInfo.BandCode)
+        if (FieldValue(doc.Features.EmbMsg.Line[i]) != FieldValue(saved.Features.EmbMsg.Line[i])) return true;
+    if (doc.ModelInfo.Platform != saved.ModelInfo.Platform || doc.ModelInfo.BandCode != saved.ModelInfo.BandCode)
         return true;
     for (int i = 0; i < kFmPresetCount; ++i)
         if (doc.FmPresets[i].EmptyFlag != saved.FmPresets[i].EmptyFlag ||
@@ -232,8 +227,8 @@ bool HasUnsavedChanges(const Session& s) {
     const auto& o2 = saved.Features.OptFeatures;
     for (const auto& f : OptFeatureFields())
         if (o1.*(f.Member) != o2.*(f.Member)) return true;
-    if (FieldValue(o1.PowerOnText) != FieldValue(o2.PowerOnText) ||
-        o1.ChDispOption != o2.ChDispOption || o1.AlarmKey != o2.AlarmKey)
+    if (FieldValue(o1.PowerOnText) != FieldValue(o2.PowerOnText) || o1.ChDispOption != o2.ChDispOption ||
+        o1.AlarmKey != o2.AlarmKey)
         return true;
     for (int i = 0; i < kTestFreqCount; ++i)
         if (FieldValue(doc.TestFreqs[i].Freq1) != FieldValue(saved.TestFreqs[i].Freq1) ||

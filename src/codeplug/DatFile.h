@@ -46,8 +46,7 @@ enum class LoadOutcome { Loaded, Rejected, SwitchedVersion };
 // Tests the bytes of a code-plug file and, when they are one, runs
 // beforeTakeOver and takes them over as the document named docPath. A
 // refused file (after its message) changes nothing at all.
-LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size,
-                              const std::filesystem::path& docPath,
+LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size, const std::filesystem::path& docPath,
                               const std::function<void()>& beforeTakeOver = {});
 // The same for the file at path.
 LoadOutcome LoadDocumentFile(Session& s, const std::filesystem::path& path,

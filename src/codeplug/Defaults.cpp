@@ -30,11 +30,15 @@ void SetTestFreqDefaults(Session& s) {
         SetFieldEmpty(plug.TestFreqs[i].Freq1);
         SetFieldEmpty(plug.TestFreqs[i].Freq2);
     }
-    static const char* const kVhf[5][2] = {{"13600000", "13610000"}, {"14550000", "14560000"},
-                                           {"15500000", "15510000"}, {"16450000", "16460000"},
+    static const char* const kVhf[5][2] = {{"13600000", "13610000"},
+                                           {"14550000", "14560000"},
+                                           {"15500000", "15510000"},
+                                           {"16450000", "16460000"},
                                            {"17400000", "17390000"}};
-    static const char* const kUhf[5][2] = {{"40000000", "40010000"}, {"41750000", "41760000"},
-                                           {"43500000", "43510000"}, {"45250000", "45260000"},
+    static const char* const kUhf[5][2] = {{"40000000", "40010000"},
+                                           {"41750000", "41760000"},
+                                           {"43500000", "43510000"},
+                                           {"45250000", "45260000"},
                                            {"47000000", "46990000"}};
     for (int i = 0; i < kExtraTestFreqCount; ++i) {
         SetField(s.doc.ExtraTestFreqs[i].Freq1, vhf ? kVhf[i][0] : kUhf[i][0]);
@@ -57,8 +61,8 @@ void SetRadioInfoDefaults(Session& s) {
     std::snprintf(month, sizeof month, "%02d", local.tm_mon + 1);
     SetField(info.BatchNo, std::string(month) + "-1-E-1");
     SetField(info.CustomerCode, "001A");
-    for (auto* t : {&info.Spare16, &info.SerialNo, &info.FactoryDate, &info.RepairDate,
-                    &info.DealerCode, &info.StockInDate, &info.SaleDate, &info.Handler})
+    for (auto* t : {&info.Spare16, &info.SerialNo, &info.FactoryDate, &info.RepairDate, &info.DealerCode,
+                    &info.StockInDate, &info.SaleDate, &info.Handler})
         SetFieldEmpty(*t);
     SetFieldEmpty(info.RepairReason);
 }
@@ -71,7 +75,8 @@ void ReduceToDefaultChannels(CodePlugRecord& plug) {
         int slot = FindChannel(plug, number);
         if (slot >= 0) keep[kept++] = plug.Channels[slot];
     }
-    for (int i = 0; i < kept; ++i) plug.Channels[i] = keep[i];
+    for (int i = 0; i < kept; ++i)
+        plug.Channels[i] = keep[i];
     plug.ChannelCount = static_cast<int16_t>(kept);
 }
 
@@ -91,8 +96,7 @@ void LoadTemplate(Session& s, const std::filesystem::path& path) {
         record.Features.OptFeatures.Pf1Short = 4;
     }
     s.doc.SavedCodePlug = record;
-    if (s.settings.ServiceMode)
-        LoadTestDataFile(CompanionTestDataPath(path), s.doc.SavedTestData);
+    if (s.settings.ServiceMode) LoadTestDataFile(CompanionTestDataPath(path), s.doc.SavedTestData);
     TakeFromSaved(s);
 }
 
@@ -118,8 +122,7 @@ void LoadFallbackTemplate(Session& s, const std::filesystem::path& path) {
     record.ChannelCount = 0;
     record.ModelInfo = s.doc.CodePlug.ModelInfo;
     s.doc.SavedCodePlug = record;
-    if (s.settings.ServiceMode)
-        LoadTestDataFile(CompanionTestDataPath(path), s.doc.SavedTestData);
+    if (s.settings.ServiceMode) LoadTestDataFile(CompanionTestDataPath(path), s.doc.SavedTestData);
     TakeFromSaved(s);
 }
 
@@ -127,8 +130,7 @@ void LoadFallbackTemplate(Session& s, const std::filesystem::path& path) {
 
 std::filesystem::path TemplatePathFor(const Session& s) {
     std::string model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
-    return s.paths.InitDir() /
-           (model + "_" + std::to_string(BandCodeOf(s.band().BandText)) + ".dat");
+    return s.paths.InitDir() / (model + "_" + std::to_string(BandCodeOf(s.band().BandText)) + ".dat");
 }
 
 std::filesystem::path FallbackTemplatePathFor(const Session& s) {
@@ -143,9 +145,12 @@ void BuildDefaultChannels(Session& s) {
     plug.ChannelCount = 0;
     const int code = BandCodeOf(s.band().BandText);
     double mhz;
-    if (code == 13 || code == 14) mhz = 145.0;
-    else if (code == 24 || code == 25) mhz = 245.5;
-    else mhz = (s.band().BandLow + s.band().BandHigh) / 2.0;
+    if (code == 13 || code == 14)
+        mhz = 145.0;
+    else if (code == 24 || code == 25)
+        mhz = 245.5;
+    else
+        mhz = (s.band().BandLow + s.band().BandHigh) / 2.0;
     const std::string text = FormatMHz(mhz);
     AppendChannel(s, kVfoNumber, text);
     AppendChannel(s, 1, text);
@@ -162,10 +167,12 @@ void BuildNewDocument(Session& s) {
     s.transfer.EnteredPassword = password;
     auto& plug = s.doc.CodePlug;
     SetOptFeatureDefaults(plug.Features.OptFeatures);
-    for (auto& line : plug.Features.EmbMsg.Line) SetFieldEmpty(line);
+    for (auto& line : plug.Features.EmbMsg.Line)
+        SetFieldEmpty(line);
     // The four special DTMF codes are kept from the previous document.
     auto& dtmf = plug.Features.Dtmf;
-    for (const auto& f : DtmfFields()) dtmf.*(f.Member) = 0;
+    for (const auto& f : DtmfFields())
+        dtmf.*(f.Member) = 0;
     for (auto& c : dtmf.Codes) {
         c.Length = 0;
         SetField(c.Digits, "");

@@ -77,14 +77,16 @@ template <class V, class Plug> void WalkCodePlug(V& v, Plug& p) {
     v.EndObject();
     auto& opt = p.Features.OptFeatures;
     v.BeginObject("OptFeatures");
-    for (const auto& f : OptFeatureFields()) v.Field(f.Name, opt.*(f.Member));
+    for (const auto& f : OptFeatureFields())
+        v.Field(f.Name, opt.*(f.Member));
     v.Field("PowerOnText", opt.PowerOnText);
     v.Field("ChDispOption", opt.ChDispOption);
     v.Field("AlarmKey", opt.AlarmKey);
     v.EndObject();
     auto& dtmf = p.Features.Dtmf;
     v.BeginObject("Dtmf");
-    for (const auto& f : DtmfFields()) v.Field(f.Name, dtmf.*(f.Member));
+    for (const auto& f : DtmfFields())
+        v.Field(f.Name, dtmf.*(f.Member));
     auto code = [&](auto& c) {
         v.Field("Length", c.Length);
         v.Field("Digits", c.Digits);

@@ -15,7 +15,9 @@ namespace pz {
 
 namespace {
 
-long long Nearest(double x) { return static_cast<long long>(std::nearbyint(x)); }
+long long Nearest(double x) {
+    return static_cast<long long>(std::nearbyint(x));
+}
 
 // Keeps a value on a 5 or 6.25 kHz raster point, else moves it down to 5 kHz.
 long long OnRaster(long long units) {
@@ -29,11 +31,14 @@ double Number(std::string_view text) {
     return v ? *v : 0.0;
 }
 
-long long Whole(std::string_view text) { return static_cast<long long>(std::trunc(Number(text))); }
+long long Whole(std::string_view text) {
+    return static_cast<long long>(std::trunc(Number(text)));
+}
 
 long long Power10(std::size_t n) {
     long long p = 1;
-    for (std::size_t i = 0; i < n; ++i) p *= 10;
+    for (std::size_t i = 0; i < n; ++i)
+        p *= 10;
     return p;
 }
 
@@ -74,28 +79,45 @@ void SetTxFrequency(const Band& band, ChannelRecord& ch, double tx) {
 
 int16_t* ListMember(ChannelRecord& ch, int attribute) {
     switch (attribute) {
-    case kBatchPower: return &ch.TxPower;
-    case kBatchOptSignal: return &ch.OptSignal;
-    case kBatchPttId: return &ch.PttId;
-    case kBatchSpacing: return &ch.Spacing;
-    case kBatchBusyLock: return &ch.BusyLock;
-    case kBatchRevTalk: return &ch.RevTalkMode;
-    case kBatchAutoDial: return &ch.AutoDialMem;
-    case kBatchSignalLogic: return &ch.SignalLogic;
-    default: return nullptr;
+    case kBatchPower:
+        return &ch.TxPower;
+    case kBatchOptSignal:
+        return &ch.OptSignal;
+    case kBatchPttId:
+        return &ch.PttId;
+    case kBatchSpacing:
+        return &ch.Spacing;
+    case kBatchBusyLock:
+        return &ch.BusyLock;
+    case kBatchRevTalk:
+        return &ch.RevTalkMode;
+    case kBatchAutoDial:
+        return &ch.AutoDialMem;
+    case kBatchSignalLogic:
+        return &ch.SignalLogic;
+    default:
+        return nullptr;
     }
 }
 
 int16_t* FlagMember(ChannelRecord& ch, int attribute) {
     switch (attribute) {
-    case 14: return &ch.ScanSkip;
-    case 15: return &ch.Scramble;
-    case 16: return &ch.TxInhibit;
-    case 17: return &ch.Talkaround;
-    case 18: return &ch.Reverse;
-    case 19: return &ch.Whisper;
-    case 20: return &ch.Compander;
-    default: return nullptr;
+    case 14:
+        return &ch.ScanSkip;
+    case 15:
+        return &ch.Scramble;
+    case 16:
+        return &ch.TxInhibit;
+    case 17:
+        return &ch.Talkaround;
+    case 18:
+        return &ch.Reverse;
+    case 19:
+        return &ch.Whisper;
+    case 20:
+        return &ch.Compander;
+    default:
+        return nullptr;
     }
 }
 
@@ -130,7 +152,8 @@ std::string RangeBoxValue(std::string_view text) {
 BatchRequest DefaultBatchRequest(const Session& s) {
     BatchRequest r;
     r.Selected.fill(false);
-    for (int i = 0; i < kBatchAttributes; ++i) r.Selected[i] = s.settings.BatchFunFlags[i] != 0;
+    for (int i = 0; i < kBatchAttributes; ++i)
+        r.Selected[i] = s.settings.BatchFunFlags[i] != 0;
     r.RxStart = r.TxStart = FormatMHz(s.band().BandLow);
     return r;
 }
@@ -184,8 +207,10 @@ void ApplyBatch(Session& s, BatchRequest r, const std::function<double()>& rando
         // Channel 129 (the VFO) is never removed.
         for (int slot = 0; slot < UsedChannels(plug);) {
             const int n = plug.Channels[slot].Number;
-            if (n <= 128 && (n < from || n > to)) RemoveChannelSlot(plug, slot);
-            else ++slot;
+            if (n <= 128 && (n < from || n > to))
+                RemoveChannelSlot(plug, slot);
+            else
+                ++slot;
         }
     }
     const double rxStart = Number(r.RxStart), rxStep = Number(r.RxStep);
@@ -242,8 +267,7 @@ void ApplyBatch(Session& s, BatchRequest r, const std::function<double()>& rando
                 } else {
                     const std::size_t n = std::min<std::size_t>(r.NameStart.size(), 5);
                     const std::string prefix = r.NameText.substr(0, 5 - n);
-                    const long long v =
-                        Counted(Whole(r.NameStart), Whole(r.NameStep), k, r.NameDown, Power10(n));
+                    const long long v = Counted(Whole(r.NameStart), Whole(r.NameStep), k, r.NameDown, Power10(n));
                     SetField(c.Name, prefix + Digits(v, n));
                 }
                 break;
@@ -272,8 +296,7 @@ void ApplyBatch(Session& s, BatchRequest r, const std::function<double()>& rando
 }
 
 bool SaveBatchFunFlags(const Session& s) {
-    return WriteFileAtomically(s.paths.BatchFunIni(), s.settings.BatchFunFlags.data(),
-                               s.settings.BatchFunFlags.size());
+    return WriteFileAtomically(s.paths.BatchFunIni(), s.settings.BatchFunFlags.data(), s.settings.BatchFunFlags.size());
 }
 
 } // namespace pz

@@ -21,11 +21,14 @@ const char* const kDecodeNames[kDtmfDecodeLists] = {"DtmfSignal", "CallAlert", "
                                                     "MiddleCode", "GroupCode", "AutoResetTime"};
 constexpr int kFirstDigitDelayList = 2; // shows the stored value - 1
 
-DtmfSettings& Dtmf(Session& s) { return s.doc.CodePlug.Features.Dtmf; }
+DtmfSettings& Dtmf(Session& s) {
+    return s.doc.CodePlug.Features.Dtmf;
+}
 
 std::vector<std::string> Steps(int from, int to, int step, const char* suffix = "") {
     std::vector<std::string> out;
-    for (int n = from; n <= to; n += step) out.push_back(std::to_string(n) + suffix);
+    for (int n = from; n <= to; n += step)
+        out.push_back(std::to_string(n) + suffix);
     return out;
 }
 
@@ -74,8 +77,12 @@ void StoreCode(DtmfCode& code, const std::string& text) {
 
 } // namespace
 
-const char* DtmfEncodeMember(int index) { return index >= 0 && index < kDtmfEncodeLists ? kEncodeNames[index] : nullptr; }
-const char* DtmfDecodeMember(int index) { return index >= 0 && index < kDtmfDecodeLists ? kDecodeNames[index] : nullptr; }
+const char* DtmfEncodeMember(int index) {
+    return index >= 0 && index < kDtmfEncodeLists ? kEncodeNames[index] : nullptr;
+}
+const char* DtmfDecodeMember(int index) {
+    return index >= 0 && index < kDtmfDecodeLists ? kDecodeNames[index] : nullptr;
+}
 
 std::optional<char> AcceptDtmfChar(char c) {
     if ((c >= '0' && c <= '9') || c == '*' || c == '#' || (c >= 'A' && c <= 'D')) return c;
@@ -95,12 +102,15 @@ DtmfView ShowDtmf(const Session& s) {
     const DtmfSettings& d = s.doc.CodePlug.Features.Dtmf;
     for (int i = 0; i < kDtmfEncodeLists; ++i)
         v.Encode[i].Selected = v.Encode[i].PositionShowing(d.*kEncodeMembers[i] - (i == kFirstDigitDelayList ? 1 : 0));
-    for (int i = 0; i < kDtmfDecodeLists; ++i) v.Decode[i].Selected = v.Decode[i].PositionShowing(d.*kDecodeMembers[i]);
+    for (int i = 0; i < kDtmfDecodeLists; ++i)
+        v.Decode[i].Selected = v.Decode[i].PositionShowing(d.*kDecodeMembers[i]);
     v.Decode[kDtmfMiddleCodeList].Enabled = v.Decode[kDtmfSignalList].Selected == 1;
     v.Decode[kDtmfAutoAnswerList].Enabled = v.Decode[kDtmfCallAlertList].Selected == 2;
     v.SideTone = d.SideTone == 1;
-    for (int i = 0; i < 4; ++i) v.Special[i] = DtmfCodeText(d.Special[i].Length, std::string(d.Special[i].Digits.data(), 16));
-    for (int i = 0; i < 16; ++i) v.Codes[i] = DtmfCodeText(d.Codes[i].Length, std::string(d.Codes[i].Digits.data(), 16));
+    for (int i = 0; i < 4; ++i)
+        v.Special[i] = DtmfCodeText(d.Special[i].Length, std::string(d.Special[i].Digits.data(), 16));
+    for (int i = 0; i < 16; ++i)
+        v.Codes[i] = DtmfCodeText(d.Codes[i].Length, std::string(d.Codes[i].Digits.data(), 16));
     return v;
 }
 

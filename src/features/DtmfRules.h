@@ -16,7 +16,12 @@ inline constexpr int kDtmfEncodeLists = 5; // Combo1(0..4)
 inline constexpr int kDtmfDecodeLists = 6; // Combo2(0..5)
 inline constexpr int kDtmfCodeLength = 16;
 // Combo2 positions with a meaning of their own.
-enum DtmfDecodeList : int { kDtmfSignalList = 0, kDtmfCallAlertList = 1, kDtmfAutoAnswerList = 2, kDtmfMiddleCodeList = 3 };
+enum DtmfDecodeList : int {
+    kDtmfSignalList = 0,
+    kDtmfCallAlertList = 1,
+    kDtmfAutoAnswerList = 2,
+    kDtmfMiddleCodeList = 3
+};
 
 struct DtmfView {
     std::array<ListControl, kDtmfEncodeLists> Encode;

@@ -5,7 +5,9 @@
 
 namespace pz {
 
-bool AcceptEmbChar(char c) { return c >= 32 && c <= 126; }
+bool AcceptEmbChar(char c) {
+    return c >= 32 && c <= 126;
+}
 
 void StoreEmbLine(Session& s, int line, const std::string& text) {
     if (line < 0 || line >= kEmbMsgLines) return;

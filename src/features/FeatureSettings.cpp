@@ -38,7 +38,8 @@ std::string Refused(const std::string& name, const std::string& value, const std
 
 std::string ListAllowed(const ListControl& list) {
     std::string out = "one of ";
-    for (std::size_t i = 0; i < list.Items.size(); ++i) out += (i ? ", " : "") + list.Items[i];
+    for (std::size_t i = 0; i < list.Items.size(); ++i)
+        out += (i ? ", " : "") + list.Items[i];
     return out + " (or #0..#" + std::to_string(list.Items.size() - 1) + ")";
 }
 
@@ -140,8 +141,10 @@ std::optional<std::string> SetDtmf(Session& s, const std::string& name, const st
     if (int n = IndexAfter(name, "Dtmf.Special.", 4); n || IndexAfter(name, "Dtmf.Codes.", 16)) {
         auto digits = Typed(value, kDtmfCodeLength, AcceptDtmfChar);
         if (!digits) return Refused(name, value, "up to 16 of 0-9, A-D, * and #");
-        if (n) StoreDtmfSpecial(s, v, n - 1, *digits);
-        else StoreDtmfMemory(s, v, IndexAfter(name, "Dtmf.Codes.", 16) - 1, *digits);
+        if (n)
+            StoreDtmfSpecial(s, v, n - 1, *digits);
+        else
+            StoreDtmfMemory(s, v, IndexAfter(name, "Dtmf.Codes.", 16) - 1, *digits);
         return std::nullopt;
     }
     if (member == "SideTone") {
@@ -169,7 +172,9 @@ std::optional<std::string> SetDtmf(Session& s, const std::string& name, const st
     return name + ": the DTMF window shows no such setting";
 }
 
-std::string Int(int16_t v) { return std::to_string(v); }
+std::string Int(int16_t v) {
+    return std::to_string(v);
+}
 
 std::string CodeText(const DtmfCode& c) {
     return "length " + Int(c.Length) + " " + Quoted(std::string(c.Digits.data(), c.Digits.size()));
@@ -191,8 +196,8 @@ std::optional<std::string> SetFeatureValue(Session& s, const std::string& name, 
         return std::nullopt;
     }
     if (int n = IndexAfter(name, "FmPresets.", kFmPresetCount)) {
-        auto typed = Typed(value, kFmEditLength,
-                           [](char c) { return AcceptFmChar(c) ? std::optional<char>(c) : std::nullopt; });
+        auto typed =
+            Typed(value, kFmEditLength, [](char c) { return AcceptFmChar(c) ? std::optional<char>(c) : std::nullopt; });
         if (!typed) return Refused(name, value, "a frequency in MHz of up to 6 digits and \".\" (76 to 108), or empty");
         StoreFmPreset(s, n, *typed);
         return std::nullopt;
@@ -248,8 +253,10 @@ std::vector<CheckFinding> CheckDocument(Session& s) {
         const auto& c1 = before.Channels[i];
         const auto& c2 = after.Channels[i];
         const std::string at = "Channel." + std::to_string(c1.Number) + ".";
-        if (c1.IdCode != c2.IdCode) out.push_back({at + "IdCode", Quoted(FieldValue(c1.IdCode)), Quoted(FieldValue(c2.IdCode))});
-        if (c1.IdCodeMaxLen != c2.IdCodeMaxLen) out.push_back({at + "IdCodeMaxLen", Int(c1.IdCodeMaxLen), Int(c2.IdCodeMaxLen)});
+        if (c1.IdCode != c2.IdCode)
+            out.push_back({at + "IdCode", Quoted(FieldValue(c1.IdCode)), Quoted(FieldValue(c2.IdCode))});
+        if (c1.IdCodeMaxLen != c2.IdCodeMaxLen)
+            out.push_back({at + "IdCodeMaxLen", Int(c1.IdCodeMaxLen), Int(c2.IdCodeMaxLen)});
     }
     // The channel grid shows a list value it does not have as the list's first entry.
     for (int i = 0; i < UsedChannels(before); ++i) {
@@ -260,12 +267,24 @@ std::vector<CheckFinding> CheckDocument(Session& s) {
             const std::string field = ColumnFieldName(code);
             int16_t stored = 0;
             switch (code) {
-            case kColRxTone: stored = ch.RxTone; break;
-            case kColTxTone: stored = ch.TxTone; break;
-            case kColTxPower: stored = ch.TxPower; break;
-            case kColScanSkip: stored = ch.ScanSkip; break;
-            case kColOptSignal: stored = ch.OptSignal; break;
-            default: stored = ch.Spacing; break;
+            case kColRxTone:
+                stored = ch.RxTone;
+                break;
+            case kColTxTone:
+                stored = ch.TxTone;
+                break;
+            case kColTxPower:
+                stored = ch.TxPower;
+                break;
+            case kColScanSkip:
+                stored = ch.ScanSkip;
+                break;
+            case kColOptSignal:
+                stored = ch.OptSignal;
+                break;
+            default:
+                stored = ch.Spacing;
+                break;
             }
             if (range && (stored < range->Low || stored > range->High))
                 out.push_back({"Channel." + std::to_string(ch.Number) + "." + field, Int(stored),
@@ -278,8 +297,7 @@ std::vector<CheckFinding> CheckDocument(Session& s) {
         if (p.EmptyFlag != 0) continue;
         const std::string stored = FieldValue(p.Freq);
         const std::string canonical = GetSaveRadioFreData(CheckRadioFre(FmPresetText(s, n)));
-        if (stored != canonical)
-            out.push_back({"FmPresets." + std::to_string(n), Quoted(stored), Quoted(canonical)});
+        if (stored != canonical) out.push_back({"FmPresets." + std::to_string(n), Quoted(stored), Quoted(canonical)});
     }
     return out;
 }

@@ -9,7 +9,9 @@
 
 namespace pz {
 
-bool AcceptFmChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool AcceptFmChar(char c) {
+    return (c >= '0' && c <= '9') || c == '.';
+}
 
 double StepRadio(double mhz) {
     long long c = static_cast<long long>(std::nearbyint(mhz * 100.0));
@@ -24,7 +26,8 @@ std::string CheckRadioFre(std::string_view text) {
     double v = 76.0;
     if (auto n = ParseNumber(text)) v = *n < 76.0 ? 76.0 : (*n > 108.0 ? 108.0 : StepRadio(*n));
     std::string out = FormatMHz(v);
-    while (out.find('.') < 3) out.insert(out.begin(), '0');
+    while (out.find('.') < 3)
+        out.insert(out.begin(), '0');
     return out;
 }
 

@@ -13,40 +13,39 @@ using Member = int16_t OptFeatures::*;
 
 // The member each Combo1 stores (nullptr: Combo1(7), which stores nothing).
 const Member kComboMembers[kOptCombos] = {
-    &OptFeatures::StepIndex,     &OptFeatures::SqlLevel,       &OptFeatures::PriorityCh,
-    &OptFeatures::ChDispMode,    &OptFeatures::ScreenColor,    &OptFeatures::Backlight,
-    &OptFeatures::BatterySave,   nullptr,                      &OptFeatures::CtcssTailMode,
-    &OptFeatures::VoicePrompt,   &OptFeatures::KeyBeep,        &OptFeatures::BeepVolume,
-    &OptFeatures::PowerOnDisp,   &OptFeatures::RadioWorkMode,  &OptFeatures::FmWorkMode,
-    &OptFeatures::ScanMode,      &OptFeatures::ReverseFreqSet, &OptFeatures::CurUhfCh,
-    &OptFeatures::CurFmCh,       &OptFeatures::Tot,            &OptFeatures::ScanPause,
-    &OptFeatures::TotPreAlert,   &OptFeatures::TotRekey,       &OptFeatures::TotReset,
-    &OptFeatures::VoxLevel,      &OptFeatures::VoxDelay,       &OptFeatures::Pf1Long,
-    &OptFeatures::Pf1Short,      &OptFeatures::Pf2Key,         &OptFeatures::FmRadio,
-    &OptFeatures::ChDispOption};
+    &OptFeatures::StepIndex,      &OptFeatures::SqlLevel,      &OptFeatures::PriorityCh,  &OptFeatures::ChDispMode,
+    &OptFeatures::ScreenColor,    &OptFeatures::Backlight,     &OptFeatures::BatterySave, nullptr,
+    &OptFeatures::CtcssTailMode,  &OptFeatures::VoicePrompt,   &OptFeatures::KeyBeep,     &OptFeatures::BeepVolume,
+    &OptFeatures::PowerOnDisp,    &OptFeatures::RadioWorkMode, &OptFeatures::FmWorkMode,  &OptFeatures::ScanMode,
+    &OptFeatures::ReverseFreqSet, &OptFeatures::CurUhfCh,      &OptFeatures::CurFmCh,     &OptFeatures::Tot,
+    &OptFeatures::ScanPause,      &OptFeatures::TotPreAlert,   &OptFeatures::TotRekey,    &OptFeatures::TotReset,
+    &OptFeatures::VoxLevel,       &OptFeatures::VoxDelay,      &OptFeatures::Pf1Long,     &OptFeatures::Pf1Short,
+    &OptFeatures::Pf2Key,         &OptFeatures::FmRadio,       &OptFeatures::ChDispOption};
 const char* const kComboNames[kOptCombos] = {
-    "StepIndex", "SqlLevel",   "PriorityCh",    "ChDispMode", "ScreenColor", "Backlight",   "BatterySave",
-    nullptr,     "CtcssTailMode", "VoicePrompt", "KeyBeep",   "BeepVolume",  "PowerOnDisp", "RadioWorkMode",
-    "FmWorkMode", "ScanMode",  "ReverseFreqSet", "CurUhfCh",  "CurFmCh",     "Tot",         "ScanPause",
-    "TotPreAlert", "TotRekey", "TotReset",      "VoxLevel",   "VoxDelay",    "Pf1Long",     "Pf1Short",
-    "Pf2Key",    "FmRadio",    "ChDispOption"};
+    "StepIndex",   "SqlLevel",      "PriorityCh",     "ChDispMode", "ScreenColor", "Backlight",   "BatterySave",
+    nullptr,       "CtcssTailMode", "VoicePrompt",    "KeyBeep",    "BeepVolume",  "PowerOnDisp", "RadioWorkMode",
+    "FmWorkMode",  "ScanMode",      "ReverseFreqSet", "CurUhfCh",   "CurFmCh",     "Tot",         "ScanPause",
+    "TotPreAlert", "TotRekey",      "TotReset",       "VoxLevel",   "VoxDelay",    "Pf1Long",     "Pf1Short",
+    "Pf2Key",      "FmRadio",       "ChDispOption"};
 // The member each Check1 stores (nullptr: Check1(5) shows FmRadio, stores nothing).
-const Member kCheckMembers[kOptChecks] = {&OptFeatures::VoxTone,      &OptFeatures::VoxProhibit,
-                                          &OptFeatures::FactoryDebug, &OptFeatures::Whisper,
+const Member kCheckMembers[kOptChecks] = {&OptFeatures::VoxTone,       &OptFeatures::VoxProhibit,
+                                          &OptFeatures::FactoryDebug,  &OptFeatures::Whisper,
                                           &OptFeatures::NoSigTailElim, nullptr,
                                           &OptFeatures::InitOperation, &OptFeatures::AlarmKey};
-const char* const kCheckNames[kOptChecks] = {"VoxTone", "VoxProhibit", "FactoryDebug", "Whisper",
-                                             "NoSigTailElim", "FmRadio", "InitOperation", "AlarmKey"};
+const char* const kCheckNames[kOptChecks] = {"VoxTone",       "VoxProhibit", "FactoryDebug",  "Whisper",
+                                             "NoSigTailElim", "FmRadio",     "InitOperation", "AlarmKey"};
 
 std::vector<std::string> Numbers(int from, int to, int step = 1) {
     std::vector<std::string> out;
-    for (int n = from; n <= to; n += step) out.push_back(std::to_string(n));
+    for (int n = from; n <= to; n += step)
+        out.push_back(std::to_string(n));
     return out;
 }
 
 std::vector<std::string> Texts(const Session& s, std::initializer_list<int> ids) {
     std::vector<std::string> out;
-    for (int id : ids) out.push_back(s.GetLangText(id));
+    for (int id : ids)
+        out.push_back(s.GetLangText(id));
     return out;
 }
 
@@ -63,8 +62,10 @@ void FillChannelLists(const Session& s, OptView& v) {
 
 void FillLists(const Session& s, OptView& v) {
     auto& c = v.Combo;
-    if (Is24xBandText(s.band().BandText)) c[0].Items = {"12.5K", "25K", "50K"};
-    else c[0].Items = {"5K", "6.25K", "10K", "12.5K", "15K", "20K", "25K", "30K", "50K"};
+    if (Is24xBandText(s.band().BandText))
+        c[0].Items = {"12.5K", "25K", "50K"};
+    else
+        c[0].Items = {"5K", "6.25K", "10K", "12.5K", "15K", "20K", "25K", "30K", "50K"};
     c[1].Items = Numbers(0, 9);
     FillChannelLists(s, v);
     c[3].Items = Texts(s, {16040, 16041, 16042});
@@ -96,9 +97,13 @@ void FillLists(const Session& s, OptView& v) {
 }
 
 // The hidden three-entry list behind the voice prompt.
-std::vector<std::string> VoicePromptMaster(const Session& s) { return Texts(s, {16056, 16057, 16058}); }
+std::vector<std::string> VoicePromptMaster(const Session& s) {
+    return Texts(s, {16056, 16057, 16058});
+}
 
-OptFeatures& Opt(Session& s) { return s.doc.CodePlug.Features.OptFeatures; }
+OptFeatures& Opt(Session& s) {
+    return s.doc.CodePlug.Features.OptFeatures;
+}
 
 void SetVoxEnable(OptView& v) {
     const bool allowed = !v.Check[kOptVoxProhibit];
@@ -145,8 +150,10 @@ void StoreCombo(Session& s, OptView& v, int i) {
     OptFeatures block = Opt(s);
     switch (i) {
     case kOptPriorityCh:
-        if (box.Selected <= 0) block.PriorityCh = 0;
-        else if (auto n = ParseInt16(box.Text())) block.PriorityCh = *n;
+        if (box.Selected <= 0)
+            block.PriorityCh = 0;
+        else if (auto n = ParseInt16(box.Text()))
+            block.PriorityCh = *n;
         break;
     case kOptCurUhfCh:
     case kOptCurFmCh:
@@ -214,15 +221,21 @@ void ShowChannelLists(Session& s, OptView& v, const OptFeatures& copy) {
 
 } // namespace
 
-const char* OptComboMember(int index) { return index >= 0 && index < kOptCombos ? kComboNames[index] : nullptr; }
-const char* OptCheckMember(int index) { return index >= 0 && index < kOptChecks ? kCheckNames[index] : nullptr; }
+const char* OptComboMember(int index) {
+    return index >= 0 && index < kOptCombos ? kComboNames[index] : nullptr;
+}
+const char* OptCheckMember(int index) {
+    return index >= 0 && index < kOptChecks ? kCheckNames[index] : nullptr;
+}
 
 std::optional<char> AcceptPowerOnChar(char c) {
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return c;
     return std::nullopt;
 }
 
-int KeyFunctionCode(int position) { return position < 3 ? position : position + 1; }
+int KeyFunctionCode(int position) {
+    return position < 3 ? position : position + 1;
+}
 int KeyFunctionPosition(int code) {
     if (code < 3) return code;
     return code == 3 ? 0 : code - 1;
@@ -232,7 +245,8 @@ OptView OpenOptFeatures(Session& s) {
     OptView v;
     v.CheckEnabled.fill(true);
     v.CheckVisible.fill(true);
-    for (int j : {2, 3, static_cast<int>(kOptFmRadioCheck)}) v.CheckVisible[j] = false;
+    for (int j : {2, 3, static_cast<int>(kOptFmRadioCheck)})
+        v.CheckVisible[j] = false;
     FillLists(s, v);
     v.Combo[kOptSignalRelation].Visible = false;
     v.Combo[kOptScanMode].Visible = false;
@@ -288,12 +302,15 @@ OptView OpenOptFeatures(Session& s) {
     show(kOptPf1Short, static_cast<int16_t>(KeyFunctionPosition(copy.Pf1Short)));
     show(28, copy.Pf2Key);
     show(29, copy.FmRadio);
-    if (c[kOptChDispMode].Selected == 1) show(kOptChDispOption, copy.ChDispOption);
-    else ShowCombo(s, v, kOptChDispOption, 0);
+    if (c[kOptChDispMode].Selected == 1)
+        show(kOptChDispOption, copy.ChDispOption);
+    else
+        ShowCombo(s, v, kOptChDispOption, 0);
     c[kOptChDispOption].Visible = c[kOptChDispMode].Selected == 1;
-    const int16_t checks[kOptChecks] = {copy.VoxTone, copy.VoxProhibit, copy.FactoryDebug, copy.Whisper,
-                                        copy.NoSigTailElim, copy.FmRadio, copy.InitOperation, copy.AlarmKey};
-    for (int j = 0; j < kOptChecks; ++j) ShowCheck(s, v, j, checks[j]);
+    const int16_t checks[kOptChecks] = {copy.VoxTone,       copy.VoxProhibit, copy.FactoryDebug,  copy.Whisper,
+                                        copy.NoSigTailElim, copy.FmRadio,     copy.InitOperation, copy.AlarmKey};
+    for (int j = 0; j < kOptChecks; ++j)
+        ShowCheck(s, v, j, checks[j]);
     SetVoxEnable(v);
     std::string text = FieldValue(copy.PowerOnText);
     text.resize(kPowerOnTextLength, ' ');
@@ -320,7 +337,8 @@ void ChooseOptCheck(Session& s, OptView& v, int index, bool on) {
 
 void ChooseOptText(Session& s, OptView& v, const std::string& boxes) {
     std::string text;
-    for (char ch : boxes.substr(0, kPowerOnTextLength)) text += AcceptPowerOnChar(ch) ? ch : ' ';
+    for (char ch : boxes.substr(0, kPowerOnTextLength))
+        text += AcceptPowerOnChar(ch) ? ch : ' ';
     text.resize(kPowerOnTextLength, ' ');
     v.PowerOnText = text;
     StorePowerOnText(s, text);
@@ -328,7 +346,8 @@ void ChooseOptText(Session& s, OptView& v, const std::string& boxes) {
 
 void ReshowOptByCh(Session& s, OptView& v) {
     // The lists are filled anew: what they showed no longer counts.
-    for (int i : {kOptPriorityCh, kOptCurUhfCh, kOptCurFmCh}) v.Combo[i].Selected = -1;
+    for (int i : {kOptPriorityCh, kOptCurUhfCh, kOptCurFmCh})
+        v.Combo[i].Selected = -1;
     FillChannelLists(s, v);
     ShowChannelLists(s, v, Opt(s));
 }

@@ -17,8 +17,12 @@ SentFrame Make(FrameKind kind, Bytes data, int replyLength, int address = -1) {
 }
 } // namespace
 
-SentFrame ProgramRequest() { return Make(FrameKind::Program, {'P', 'R', 'O', 'G', 'R', 'A', 'M'}, 3); }
-SentFrame IdentityRequest() { return Make(FrameKind::Identity, {0x02}, 16); }
+SentFrame ProgramRequest() {
+    return Make(FrameKind::Program, {'P', 'R', 'O', 'G', 'R', 'A', 'M'}, 3);
+}
+SentFrame IdentityRequest() {
+    return Make(FrameKind::Identity, {0x02}, 16);
+}
 SentFrame ReadRequest(int address) {
     return Make(FrameKind::Read,
                 {0x52, static_cast<uint8_t>((address >> 8) & 0xFF), static_cast<uint8_t>(address & 0xFF), kBlockSize},
@@ -27,11 +31,14 @@ SentFrame ReadRequest(int address) {
 SentFrame WriteFrame(int address, const uint8_t* data16) {
     return Make(FrameKind::Write, DataFrameBytes(address, data16), 1, address);
 }
-SentFrame EndRequest() { return Make(FrameKind::End, {'E', 'N', 'D'}, 1); }
+SentFrame EndRequest() {
+    return Make(FrameKind::End, {'E', 'N', 'D'}, 1);
+}
 
 uint8_t FrameChecksum(const uint8_t* bytes, int first, int last) {
     unsigned sum = 0;
-    for (int i = first; i <= last; ++i) sum += bytes[i];
+    for (int i = first; i <= last; ++i)
+        sum += bytes[i];
     return static_cast<uint8_t>(sum & 0xFF);
 }
 
@@ -41,7 +48,8 @@ Bytes DataFrameBytes(int address, const uint8_t* data16) {
     f[1] = static_cast<uint8_t>((address >> 8) & 0xFF);
     f[2] = static_cast<uint8_t>(address & 0xFF);
     f[3] = kBlockSize;
-    for (int i = 0; i < kBlockSize; ++i) f[4 + i] = data16[i];
+    for (int i = 0; i < kBlockSize; ++i)
+        f[4 + i] = data16[i];
     f[20] = FrameChecksum(f.data(), 1, 19);
     f[21] = kAck;
     return f;
@@ -49,14 +57,22 @@ Bytes DataFrameBytes(int address, const uint8_t* data16) {
 
 const char* ReplyName(ReplyKind kind) {
     switch (kind) {
-    case ReplyKind::Ack: return "Ack";
-    case ReplyKind::Resend: return "ResendRequest";
-    case ReplyKind::ProgramAck: return "ProgramAck";
-    case ReplyKind::Identity: return "IdentityReply";
-    case ReplyKind::TestData: return "TestData";
-    case ReplyKind::PasswordBlock: return "PasswordBlock";
-    case ReplyKind::DataFrame: return "DataFrame";
-    default: return "None";
+    case ReplyKind::Ack:
+        return "Ack";
+    case ReplyKind::Resend:
+        return "ResendRequest";
+    case ReplyKind::ProgramAck:
+        return "ProgramAck";
+    case ReplyKind::Identity:
+        return "IdentityReply";
+    case ReplyKind::TestData:
+        return "TestData";
+    case ReplyKind::PasswordBlock:
+        return "PasswordBlock";
+    case ReplyKind::DataFrame:
+        return "DataFrame";
+    default:
+        return "None";
     }
 }
 
@@ -90,18 +106,23 @@ ReplyKind RecogniseReply(const Bytes& r, const SentFrame& sent, bool atPasswordS
     return ReplyKind::None;
 }
 
-const uint8_t* ReplyData(const Bytes& reply, const SentFrame& sent) { return reply.data() + sent.Data.size() + 4; }
+const uint8_t* ReplyData(const Bytes& reply, const SentFrame& sent) {
+    return reply.data() + sent.Data.size() + 4;
+}
 
 RadioIdentity ParseIdentity(const Bytes& reply, int echoLength) {
     RadioIdentity id;
     const uint8_t* b = reply.data() + echoLength;
-    for (int i = 0; i < 16; ++i) id.Raw[i] = b[i];
+    for (int i = 0; i < 16; ++i)
+        id.Raw[i] = b[i];
     std::string model;
-    for (int i = 1; i <= 7 && b[i] != 0; ++i) model += static_cast<char>(b[i]);
+    for (int i = 1; i <= 7 && b[i] != 0; ++i)
+        model += static_cast<char>(b[i]);
     id.RadioModel = TrimField(model);
     id.RadioBandCode = b[8];
     std::string version;
-    for (int i = 9; i <= 12 && b[i] != 0; ++i) version += static_cast<char>(b[i]);
+    for (int i = 9; i <= 12 && b[i] != 0; ++i)
+        version += static_cast<char>(b[i]);
     id.RadioVersion = version == "V230" ? "V200" : version;
     id.RadioFeatureBits = b[13];
     return id;

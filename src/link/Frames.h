@@ -26,7 +26,7 @@ struct SentFrame {
     FrameKind Kind = FrameKind::Program;
     Bytes Data;
     int ExpectedReplyLength = 0; // echo plus reply
-    int Address = -1;           // for Read and Write
+    int Address = -1;            // for Read and Write
 };
 
 SentFrame ProgramRequest();

@@ -16,10 +16,10 @@ namespace pz {
 
 namespace {
 
-constexpr int kChannelBitmap = 0x0800, kScanBitmap = 0x0810, kVfoRecord = 0x0820, kVfoId = 0x0830,
-              kIdRecords = 0x0840, kFmBitmap = 0x1040, kFmCurrent = 0x1050, kFmPresets = 0x1060,
-              kPowerOnText = 0x10B0, kSpecialCodes = 0x10C0, kMemoryCodes = 0x1100, kOptions = 0x1200,
-              kDtmfBytes = 0x1210, kTestFreqs = 0x1220, kMessage = 0x12A0, kModel = 0x12F0;
+constexpr int kChannelBitmap = 0x0800, kScanBitmap = 0x0810, kVfoRecord = 0x0820, kVfoId = 0x0830, kIdRecords = 0x0840,
+              kFmBitmap = 0x1040, kFmCurrent = 0x1050, kFmPresets = 0x1060, kPowerOnText = 0x10B0,
+              kSpecialCodes = 0x10C0, kMemoryCodes = 0x1100, kOptions = 0x1200, kDtmfBytes = 0x1210,
+              kTestFreqs = 0x1220, kMessage = 0x12A0, kModel = 0x12F0;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -46,7 +46,8 @@ std::string ReadPacked(const uint8_t* bytes, int count) {
 }
 
 void WriteBcd(RadioImage& img, int at, std::string digits) {
-    while (digits.size() < 8) digits += '0';
+    while (digits.size() < 8)
+        digits += '0';
     WritePacked(img, at, digits.substr(0, 8));
 }
 
@@ -58,7 +59,8 @@ void WriteText(RadioImage& img, int at, const std::string& text, int size) {
 
 std::string ReadText(const uint8_t* bytes, int size) {
     std::string out;
-    for (int i = 0; i < size && bytes[i] != 0x00 && bytes[i] != 0xFF; ++i) out += static_cast<char>(bytes[i]);
+    for (int i = 0; i < size && bytes[i] != 0x00 && bytes[i] != 0xFF; ++i)
+        out += static_cast<char>(bytes[i]);
     return out;
 }
 
@@ -77,7 +79,8 @@ void WriteCount(RadioImage& img, int at, long long count, int width) {
 
 long long ReadCount(const uint8_t* bytes, int width) {
     long long v = 0;
-    for (int i = 0; i < width; ++i) v = (v << 8) | bytes[i];
+    for (int i = 0; i < width; ++i)
+        v = (v << 8) | bytes[i];
     return v;
 }
 
@@ -89,12 +92,20 @@ long long StoredValue(const std::string& digits) {
 uint8_t Bits(int value, int width, int shift) {
     return static_cast<uint8_t>((static_cast<unsigned>(value) & ((1u << width) - 1)) << shift);
 }
-int16_t Field(uint8_t byte, int width, int shift) { return static_cast<int16_t>((byte >> shift) & ((1 << width) - 1)); }
+int16_t Field(uint8_t byte, int width, int shift) {
+    return static_cast<int16_t>((byte >> shift) & ((1 << width) - 1));
+}
 
-bool BitClear(const RadioImage& img, int base, int n) { return ((img[base + (n - 1) / 8] >> ((n - 1) % 8)) & 1) == 0; }
-void ToggleBit(RadioImage& img, int base, int n) { img[base + (n - 1) / 8] ^= static_cast<uint8_t>(1 << ((n - 1) % 8)); }
+bool BitClear(const RadioImage& img, int base, int n) {
+    return ((img[base + (n - 1) / 8] >> ((n - 1) % 8)) & 1) == 0;
+}
+void ToggleBit(RadioImage& img, int base, int n) {
+    img[base + (n - 1) / 8] ^= static_cast<uint8_t>(1 << ((n - 1) % 8));
+}
 
-uint8_t ToneByte(int tone) { return static_cast<uint8_t>(tone >= 167 ? tone % 166 + 50 : tone); }
+uint8_t ToneByte(int tone) {
+    return static_cast<uint8_t>(tone >= 167 ? tone % 166 + 50 : tone);
+}
 
 void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
     const int n = ch.Number;
@@ -108,7 +119,8 @@ void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
     const int idAt = n <= 128 ? kIdRecords + 16 * (n - 1) : kVfoId;
     std::string id = FieldValue(ch.IdCode);
     if (id.size() > 10) id.resize(10);
-    while (id.size() < 3) id += '\0';
+    while (id.size() < 3)
+        id += '\0';
     WritePacked(img, idAt, id);
     img[idAt + 8] = static_cast<uint8_t>(s.doc.CodePlug.Features.Dtmf.DtmfSignal == 1 ? 3 : id.size());
     // Channel record.
@@ -133,7 +145,8 @@ void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
 void EncodeDtmfCode(RadioImage& img, int at, const DtmfCode& code) {
     const int length = code.Length > 16 || code.Length < 0 ? 0 : code.Length;
     std::string digits = TextToDtmf(FieldValue(code.Digits));
-    while (static_cast<int>(digits.size()) < length) digits += '0';
+    while (static_cast<int>(digits.size()) < length)
+        digits += '0';
     digits.resize(length);
     img[at + 8] = static_cast<uint8_t>(length);
     WritePacked(img, at, digits);
@@ -154,8 +167,8 @@ void EncodeOptions(Session& s, RadioImage& img) {
     const int b = kOptions;
     img[b + 0] = Bits(o.SqlLevel, 4, 4) | Bits(o.StepIndex, 4, 0);
     img[b + 1] = static_cast<uint8_t>(o.PriorityCh);
-    img[b + 2] = Bits(o.ChDispMode, 2, 6) | Bits(o.ScreenColor, 2, 4) | Bits(o.Backlight, 2, 2) |
-                 Bits(o.BatterySave, 2, 0);
+    img[b + 2] =
+        Bits(o.ChDispMode, 2, 6) | Bits(o.ScreenColor, 2, 4) | Bits(o.Backlight, 2, 2) | Bits(o.BatterySave, 2, 0);
     img[b + 3] = Bits(o.InitOperation, 1, 7) | Bits(o.VoxProhibit, 1, 6) | Bits(o.VoicePrompt, 2, 4) |
                  Bits(o.KeyBeep, 1, 3) | Bits(o.BeepVolume + 1, 3, 0);
     img[b + 4] = Bits(o.Reserved22, 1, 7) | Bits(o.VoxTone, 1, 6) | Bits(o.PowerOnDisp, 2, 4) | Bits(1, 1, 3) |
@@ -216,7 +229,8 @@ void DecodeOptions(Session& s, const RadioImage& img) {
     o.VoxDelay = Field(img[b + 13], 4, 4);
     o.VoxLevel = Field(img[b + 13], 4, 0);
     o.Pf2Key = Field(img[b + 14], 1, 0);
-    for (int i = 0; i < 12; ++i) o.PowerOnText[i] = static_cast<char>(img[kPowerOnText + i]);
+    for (int i = 0; i < 12; ++i)
+        o.PowerOnText[i] = static_cast<char>(img[kPowerOnText + i]);
 }
 
 } // namespace
@@ -228,10 +242,14 @@ long long StepCount(long long tenHz, int stepKind) {
 void EncodeDocument(Session& s, RadioImage& img) {
     img.fill(0xFF);
     auto& plug = s.doc.CodePlug;
-    for (int a = 0; a < 0x0800; ++a) img[a] = 0x00;
-    for (int a = 0x0820; a <= 0x12DF; ++a) img[a] = 0x00;
-    for (int i = 0; i < UsedChannels(plug); ++i) EncodeChannel(s, img, plug.Channels[i]);
-    for (int a = kFmBitmap; a < kFmBitmap + 16; ++a) img[a] = 0xFF;
+    for (int a = 0; a < 0x0800; ++a)
+        img[a] = 0x00;
+    for (int a = 0x0820; a <= 0x12DF; ++a)
+        img[a] = 0x00;
+    for (int i = 0; i < UsedChannels(plug); ++i)
+        EncodeChannel(s, img, plug.Channels[i]);
+    for (int a = kFmBitmap; a < kFmBitmap + 16; ++a)
+        img[a] = 0xFF;
     for (int k = 0; k < kFmPresetCount; ++k) {
         const FmPreset& fm = plug.FmPresets[k];
         if (fm.EmptyFlag != 0) continue;
@@ -244,8 +262,10 @@ void EncodeDocument(Session& s, RadioImage& img) {
         const TestFreqEntry& t = k < kTestFreqCount ? plug.TestFreqs[k] : s.doc.ExtraTestFreqs[k - kTestFreqCount];
         const int at = kTestFreqs + 8 * k;
         for (auto [freq, offset] : {std::pair{FieldValue(t.Freq2), 0}, std::pair{FieldValue(t.Freq1), 4}}) {
-            if (freq.empty()) WriteBcd(img, at + offset, "FFFFFFFF");
-            else WriteBcd(img, at + offset, freq);
+            if (freq.empty())
+                WriteBcd(img, at + offset, "FFFFFFFF");
+            else
+                WriteBcd(img, at + offset, freq);
         }
     }
     SetField(plug.ModelInfo.Platform, s.band().PlatformName);
@@ -260,13 +280,16 @@ void EncodeDocument(Session& s, RadioImage& img) {
     img[kDtmfBytes + 2] = static_cast<uint8_t>(d.FirstDigitDelay);
     img[kDtmfBytes + 3] = static_cast<uint8_t>(d.StarHashTime);
     img[kDtmfBytes + 4] = static_cast<uint8_t>(d.DKeySet);
-    img[kDtmfBytes + 5] = Bits(d.SideTone, 1, 7) | Bits(d.DtmfSignal, 1, 6) | Bits(d.CallAlert, 2, 4) |
-                          Bits(d.AutoAnswer, 2, 0);
+    img[kDtmfBytes + 5] =
+        Bits(d.SideTone, 1, 7) | Bits(d.DtmfSignal, 1, 6) | Bits(d.CallAlert, 2, 4) | Bits(d.AutoAnswer, 2, 0);
     img[kDtmfBytes + 6] = Bits(d.MiddleCode, 4, 4) | Bits(d.GroupCode, 4, 0);
     img[kDtmfBytes + 7] = static_cast<uint8_t>(d.AutoResetTime);
-    for (int i = 0; i < kDtmfSpecialCount; ++i) EncodeDtmfCode(img, kSpecialCodes + 16 * i, d.Special[i]);
-    for (int i = 0; i < kDtmfMemoryCount; ++i) EncodeDtmfCode(img, kMemoryCodes + 16 * i, d.Codes[i]);
-    for (int i = 0; i < 4; ++i) WriteText(img, kMessage + 16 * i, FieldValue(plug.Features.EmbMsg.Line[i]), 16);
+    for (int i = 0; i < kDtmfSpecialCount; ++i)
+        EncodeDtmfCode(img, kSpecialCodes + 16 * i, d.Special[i]);
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        EncodeDtmfCode(img, kMemoryCodes + 16 * i, d.Codes[i]);
+    for (int i = 0; i < 4; ++i)
+        WriteText(img, kMessage + 16 * i, FieldValue(plug.Features.EmbMsg.Line[i]), 16);
 }
 
 void DecodeDocument(Session& s, const RadioImage& img) {
@@ -357,8 +380,10 @@ void DecodeDocument(Session& s, const RadioImage& img) {
     d.MiddleCode = Field(img[kDtmfBytes + 6], 4, 4);
     d.GroupCode = Field(img[kDtmfBytes + 6], 4, 0);
     d.AutoResetTime = img[kDtmfBytes + 7];
-    for (int i = 0; i < kDtmfSpecialCount; ++i) d.Special[i] = DecodeDtmfCode(img, kSpecialCodes + 16 * i);
-    for (int i = 0; i < kDtmfMemoryCount; ++i) d.Codes[i] = DecodeDtmfCode(img, kMemoryCodes + 16 * i);
+    for (int i = 0; i < kDtmfSpecialCount; ++i)
+        d.Special[i] = DecodeDtmfCode(img, kSpecialCodes + 16 * i);
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        d.Codes[i] = DecodeDtmfCode(img, kMemoryCodes + 16 * i);
     for (int i = 0; i < 4; ++i) {
         std::string line;
         for (int k = 0; k < 16 && img[kMessage + 16 * i + k] != 0xFF; ++k)
@@ -374,9 +399,11 @@ void DecodeDocument(Session& s, const RadioImage& img) {
 
 void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* data16) {
     if (address >= 0 && address + 16 <= kRadioImageSize) {
-        for (int i = 0; i < 16; ++i) image[address + i] = data16[i];
+        for (int i = 0; i < 16; ++i)
+            image[address + i] = data16[i];
     } else if (address >= kInfoImageBase && address + 16 <= kInfoImageBase + kInfoImageSize) {
-        for (int i = 0; i < 16; ++i) info[address - kInfoImageBase + i] = data16[i];
+        for (int i = 0; i < 16; ++i)
+            info[address - kInfoImageBase + i] = data16[i];
     }
 }
 
@@ -385,7 +412,8 @@ std::string GbkToUtf8(const std::string& bytes) {
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without a converter only plain ASCII is trusted.
         std::string out;
-        for (char c : bytes) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
+        for (char c : bytes)
+            out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
         return out;
     }
     std::string out;

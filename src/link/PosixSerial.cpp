@@ -1,10 +1,10 @@
 #include "link/PosixSerial.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,7 +36,10 @@ bool IsSerialDevice(const std::string& device, std::string& error) {
     }
     if (!S_ISCHR(st.st_mode)) {
         error = device + ": not a serial port (a terminal device is needed; this is " +
-                (S_ISREG(st.st_mode) ? "a file" : S_ISDIR(st.st_mode) ? "a folder" : "no terminal") + ").";
+                (S_ISREG(st.st_mode)   ? "a file"
+                 : S_ISDIR(st.st_mode) ? "a folder"
+                                       : "no terminal") +
+                ").";
         return false;
     }
     return true;

@@ -9,16 +9,26 @@
 namespace pz {
 
 namespace {
-int Nearest(double x) { return static_cast<int>(std::nearbyint(x)); }
+int Nearest(double x) {
+    return static_cast<int>(std::nearbyint(x));
+}
 } // namespace
 
 TransferController::TransferController(Session& s, LinkPort& port, LinkTimer& timer)
     : s_(s), port_(port), timer_(timer) {}
 
-bool TransferController::Active() const { return s_.transfer.TransferKind != kTransferIdle; }
-int TransferController::Kind() const { return s_.transfer.TransferKind; }
-int TransferController::Step() const { return s_.transfer.Step; }
-void TransferController::SetStep(int step) { s_.transfer.Step = step; }
+bool TransferController::Active() const {
+    return s_.transfer.TransferKind != kTransferIdle;
+}
+int TransferController::Kind() const {
+    return s_.transfer.TransferKind;
+}
+int TransferController::Step() const {
+    return s_.transfer.Step;
+}
+void TransferController::SetStep(int step) {
+    s_.transfer.Step = step;
+}
 
 void TransferController::Setup() {
     if (Kind() == kTransferInfo) {
@@ -131,7 +141,9 @@ void TransferController::SendProgramRequest() {
     Send(ProgramRequest());
 }
 
-void TransferController::SendPasswordRequest() { Send(ReadRequest(kPasswordBlockAddress)); }
+void TransferController::SendPasswordRequest() {
+    Send(ReadRequest(kPasswordBlockAddress));
+}
 
 void TransferController::OnBytes(const uint8_t* data, std::size_t size) {
     if (!receiving_ || !Active()) return;
@@ -226,7 +238,8 @@ void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
             UpdateProgress();
             NextBlock();
             return;
-        default: break;
+        default:
+            break;
         }
         timer_.Stop();
         AbortTransfer();
@@ -252,7 +265,8 @@ void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
             StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
             NextBlock();
             return;
-        default: break;
+        default:
+            break;
         }
         timer_.Stop();
         AbortTransfer();
@@ -264,8 +278,10 @@ void TransferController::ApplyIdentity(const Bytes& reply) {
     const auto& b = identity_.Raw;
     image_[0x12FC] = b[13];
     if (!s_.settings.ServiceMode)
-        for (int i = 1; i <= 7; ++i) image_[0x12F0 + i - 1] = b[i];
-    for (int i = 9; i <= 12; ++i) image_[0x12F8 + i - 9] = b[i];
+        for (int i = 1; i <= 7; ++i)
+            image_[0x12F0 + i - 1] = b[i];
+    for (int i = 9; i <= 12; ++i)
+        image_[0x12F8 + i - 9] = b[i];
     if (b[11] == '3') image_[0x12FA] = '0';
     for (int i = 0; i < 4; ++i)
         if (s_.settings.FeatureFlags[i] == 0) s_.settings.FeatureFlags[i] = (b[13] >> (3 - i)) & 1;
@@ -273,7 +289,8 @@ void TransferController::ApplyIdentity(const Bytes& reply) {
 
 bool TransferController::CheckRadioPassword(const uint8_t* data) const {
     std::string password;
-    for (int i = 12; i < 16 && data[i] != 0xFF && data[i] != 0x00; ++i) password += static_cast<char>(data[i]);
+    for (int i = 12; i < 16 && data[i] != 0xFF && data[i] != 0x00; ++i)
+        password += static_cast<char>(data[i]);
     password = TrimField(password);
     return password.empty() || password == s_.transfer.EnteredPassword;
 }
@@ -300,8 +317,10 @@ void TransferController::AfterPassword(const uint8_t* data) {
     }
     if (Kind() == kTransferRead) {
         SetStep(5);
-        if (s_.settings.ServiceMode) Send(ReadRequest(kTestDataAddress));
-        else NextBlock();
+        if (s_.settings.ServiceMode)
+            Send(ReadRequest(kTestDataAddress));
+        else
+            NextBlock();
     } else {
         SetStep(4);
         if (s_.settings.ServiceMode) {
@@ -440,8 +459,11 @@ void TransferController::OnWaitTimeout() {
         ResendAfterTimeout(lastSent_);
         return;
     }
-    case kEndStep: EndTransfer(true); return;
-    default: AbortTransfer();
+    case kEndStep:
+        EndTransfer(true);
+        return;
+    default:
+        AbortTransfer();
     }
 }
 

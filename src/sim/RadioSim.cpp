@@ -8,7 +8,8 @@ RadioSim::RadioSim() {
     Memory.fill(0xFF);
     // A sample information area, so that reading it shows something.
     auto put = [this](int at, const std::string& text) {
-        for (std::size_t i = 0; i < text.size(); ++i) Memory[at + i] = static_cast<uint8_t>(text[i]);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            Memory[at + i] = static_cast<uint8_t>(text[i]);
     };
     put(0x1400, "0595");
     put(0x1410, "12-1-E-1");
@@ -63,7 +64,12 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
     pending_.insert(pending_.end(), data, data + size);
     while (!pending_.empty()) {
         const uint8_t first = pending_[0];
-        std::size_t need = first == 'P' ? 7 : first == 0x02 ? 1 : first == 'R' ? 4 : first == 'W' ? 22 : first == 'E' ? 3 : 1;
+        std::size_t need = first == 'P'    ? 7
+                           : first == 0x02 ? 1
+                           : first == 'R'  ? 4
+                           : first == 'W'  ? 22
+                           : first == 'E'  ? 3
+                                           : 1;
         if (pending_.size() < need) break;
         Bytes frame(pending_.begin(), pending_.begin() + static_cast<long>(need));
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(need));
@@ -73,9 +79,11 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
         } else if (first == 0x02) {
             Bytes id(16, 0x00);
             id[0] = 0x50;
-            for (std::size_t i = 0; i < 7 && i < Model.size(); ++i) id[1 + i] = static_cast<uint8_t>(Model[i]);
+            for (std::size_t i = 0; i < 7 && i < Model.size(); ++i)
+                id[1 + i] = static_cast<uint8_t>(Model[i]);
             id[8] = static_cast<uint8_t>(BandCode);
-            for (std::size_t i = 0; i < 4 && i < Version.size(); ++i) id[9 + i] = static_cast<uint8_t>(Version[i]);
+            for (std::size_t i = 0; i < 4 && i < Version.size(); ++i)
+                id[9 + i] = static_cast<uint8_t>(Version[i]);
             id[13] = FeatureBits;
             id[15] = kAck;
             Answer(frame, id, false, out);
@@ -94,12 +102,13 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
             Answer(frame, DataFrameBytes(address, mem), true, out);
         } else if (first == 'W') {
             const int address = (frame[1] << 8) | frame[2];
-            const bool valid = frame[3] == kBlockSize && frame[21] == kAck &&
-                               FrameChecksum(frame.data(), 1, 19) == frame[20];
+            const bool valid =
+                frame[3] == kBlockSize && frame[21] == kAck && FrameChecksum(frame.data(), 1, 19) == frame[20];
             if (replies_ + 1 == faults.ResendAt || !valid) {
                 Answer(frame, {kResend}, false, out);
             } else {
-                for (int i = 0; i < 16; ++i) Memory[(address + i) & 0x1FFF] = frame[4 + i];
+                for (int i = 0; i < 16; ++i)
+                    Memory[(address + i) & 0x1FFF] = frame[4 + i];
                 ++writes_;
                 Answer(frame, {kAck}, false, out);
             }

@@ -13,19 +13,19 @@
 namespace pz::sim {
 
 struct Faults {
-    int DropReplyAt = 0;      // the n-th reply (1-based) is not sent
+    int DropReplyAt = 0;       // the n-th reply (1-based) is not sent
     int CorruptChecksumAt = 0; // the n-th reply's checksum is off by one
-    int WrongAddressAt = 0;   // the n-th data reply is for another address
-    int DelayReplyAt = 0;     // the n-th reply comes DelayMs late
+    int WrongAddressAt = 0;    // the n-th data reply is for another address
+    int DelayReplyAt = 0;      // the n-th reply comes DelayMs late
     int DelayMs = 400;
-    int ReplyDelayMs = 0;     // every answer comes this long after its frame
-    int ResendAt = 0;         // the n-th write frame is answered with 0x0A
-    int HangUpAt = 0;         // after the n-th reply the cable is pulled
-    int FailBlock = -1;       // replies for this block address are dropped ...
-    int FailBlockTimes = 0;   // ... this many times
+    int ReplyDelayMs = 0;      // every answer comes this long after its frame
+    int ResendAt = 0;          // the n-th write frame is answered with 0x0A
+    int HangUpAt = 0;          // after the n-th reply the cable is pulled
+    int FailBlock = -1;        // replies for this block address are dropped ...
+    int FailBlockTimes = 0;    // ... this many times
     bool SplitReplies = false; // replies arrive in small pieces
     bool SilentAfterEnd = false;
-    bool Silent = false;      // the radio never answers (the cable still echoes)
+    bool Silent = false; // the radio never answers (the cable still echoes)
 };
 
 // A piece of output and how long after the previous one from the same

@@ -79,11 +79,16 @@ int main(int argc, char** argv) {
         };
         auto number = [&]() { return std::stoi(next()); };
         try {
-            if (a == "--model") radio.Model = next();
-            else if (a == "--band") radio.BandCode = number();
-            else if (a == "--version") radio.Version = next();
-            else if (a == "--features") radio.FeatureBits = static_cast<uint8_t>(number());
-            else if (a == "--password") radio.SetPassword(next());
+            if (a == "--model")
+                radio.Model = next();
+            else if (a == "--band")
+                radio.BandCode = number();
+            else if (a == "--version")
+                radio.Version = next();
+            else if (a == "--features")
+                radio.FeatureBits = static_cast<uint8_t>(number());
+            else if (a == "--password")
+                radio.SetPassword(next());
             else if (a == "--load") {
                 std::string f = next();
                 if (!radio.LoadMemory(f)) return std::fprintf(stderr, "pzradio-sim: cannot read %s\n", f.c_str()), 1;
@@ -92,21 +97,36 @@ int main(int argc, char** argv) {
                 std::string f = next();
                 if (!LoadDat(radio, f)) return std::fprintf(stderr, "pzradio-sim: cannot open %s\n", f.c_str()), 1;
                 loaded = true;
-            } else if (a == "--save") save = next();
-            else if (a == "--paced") paced = true;
-            else if (a == "--drop-reply") radio.faults.DropReplyAt = number();
-            else if (a == "--corrupt-checksum") radio.faults.CorruptChecksumAt = number();
-            else if (a == "--wrong-address") radio.faults.WrongAddressAt = number();
-            else if (a == "--delay-reply") radio.faults.DelayReplyAt = number();
-            else if (a == "--delay-ms") radio.faults.DelayMs = number();
-            else if (a == "--reply-delay") radio.faults.ReplyDelayMs = number();
-            else if (a == "--resend") radio.faults.ResendAt = number();
-            else if (a == "--hang-up") radio.faults.HangUpAt = number();
-            else if (a == "--split") radio.faults.SplitReplies = true;
-            else if (a == "--silent-after-end") radio.faults.SilentAfterEnd = true;
-            else if (a == "--silent") radio.faults.Silent = true;
-            else if (a == "--help" || a == "-h") return std::printf("%s", kUsage), 0;
-            else return std::fprintf(stderr, "pzradio-sim: unknown option %s\n%s", a.c_str(), kUsage), 2;
+            } else if (a == "--save")
+                save = next();
+            else if (a == "--paced")
+                paced = true;
+            else if (a == "--drop-reply")
+                radio.faults.DropReplyAt = number();
+            else if (a == "--corrupt-checksum")
+                radio.faults.CorruptChecksumAt = number();
+            else if (a == "--wrong-address")
+                radio.faults.WrongAddressAt = number();
+            else if (a == "--delay-reply")
+                radio.faults.DelayReplyAt = number();
+            else if (a == "--delay-ms")
+                radio.faults.DelayMs = number();
+            else if (a == "--reply-delay")
+                radio.faults.ReplyDelayMs = number();
+            else if (a == "--resend")
+                radio.faults.ResendAt = number();
+            else if (a == "--hang-up")
+                radio.faults.HangUpAt = number();
+            else if (a == "--split")
+                radio.faults.SplitReplies = true;
+            else if (a == "--silent-after-end")
+                radio.faults.SilentAfterEnd = true;
+            else if (a == "--silent")
+                radio.faults.Silent = true;
+            else if (a == "--help" || a == "-h")
+                return std::printf("%s", kUsage), 0;
+            else
+                return std::fprintf(stderr, "pzradio-sim: unknown option %s\n%s", a.c_str(), kUsage), 2;
         } catch (const std::exception&) {
             return std::fprintf(stderr, "pzradio-sim: %s takes a number\n", a.c_str()), 2;
         }
@@ -134,7 +154,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     std::printf("%s\n", pty.DevicePath().c_str());
     std::fflush(stdout);
-    while (!g_stop) ::pause();
+    while (!g_stop)
+        ::pause();
     pty.Stop();
     if (!save.empty() && !radio.SaveMemory(save)) {
         std::fprintf(stderr, "pzradio-sim: cannot write %s\n", save.c_str());

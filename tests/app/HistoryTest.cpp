@@ -52,7 +52,9 @@ TEST(SortChannels, ByFrequencyAndNameKeepingNumbersAndReferences) {
     SetChannelCell(f.s, 7, kColName, "A");
     auto& opt = f.s.doc.CodePlug.Features.OptFeatures;
     opt.PriorityCh = 1; // the 439 MHz channel
-    const auto rx = [&](int n) { return FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, n)].RxFreq); };
+    const auto rx = [&](int n) {
+        return FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, n)].RxFreq);
+    };
     const std::string vfo = rx(129);
     SortChannels(f.s, SortKey::ReceiveFrequency);
     EXPECT_EQ(rx(1), "43700000");
@@ -61,7 +63,9 @@ TEST(SortChannels, ByFrequencyAndNameKeepingNumbersAndReferences) {
     EXPECT_EQ(rx(129), vfo) << "the VFO stays";
     EXPECT_EQ(opt.PriorityCh, 7) << "the priority channel follows its channel";
     SortChannels(f.s, SortKey::Name);
-    const auto name = [&](int n) { return FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, n)].Name); };
+    const auto name = [&](int n) {
+        return FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, n)].Name);
+    };
     EXPECT_EQ(name(1), "A");
     EXPECT_EQ(name(3), "B");
     EXPECT_EQ(name(7), "") << "unnamed channels come last";

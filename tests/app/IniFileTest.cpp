@@ -20,9 +20,8 @@ TEST(IniFile, WritingKeepsEveryOtherLine) {
     ini.Set("LANGUAGE", "isfirstrun", "0");
     ini.Set("language", "CurrentLanguage", "2");
     ini.Set("new", "key", "v");
-    EXPECT_EQ(ini.Text(),
-              "; keep me\r\n[language]\r\nIsFirstRun=0\r\nCurrentLanguage=2\r\n\r\n[ports]\r\n"
-              "COM1=/dev/ttyUSB0\r\n[new]\r\nkey=v\r\n");
+    EXPECT_EQ(ini.Text(), "; keep me\r\n[language]\r\nIsFirstRun=0\r\nCurrentLanguage=2\r\n\r\n[ports]\r\n"
+                          "COM1=/dev/ttyUSB0\r\n[new]\r\nkey=v\r\n");
 
     pz::test::TempInstall install;
     auto path = install.File("x.ini");

@@ -14,13 +14,13 @@ TEST(Language, SectionsByIdRange) {
     struct Case {
         int id;
         const char* section;
-    } cases[] = {{8999, "OTHER"},    {9000, "Msg"},      {9999, "Msg"},     {10000, "Menu"},
-                 {11000, "ToolBar"}, {12000, "Main"},    {13000, "Model"},  {14000, "ChannelInfo"},
-                 {15999, "ChannelEdit"}, {16000, "Option"}, {17000, "Radio"}, {18000, "DTMF"},
-                 {19000, "TestFre"}, {20000, "EMG"},     {21000, "Local"},  {22000, "Port"},
-                 {23000, "Lang"},    {24000, "About"},   {25000, "CHEdit"}, {26999, "CHBatch"},
+    } cases[] = {{8999, "OTHER"},  {9000, "Msg"},    {9999, "Msg"},          {10000, "Menu"},        {11000, "ToolBar"},
+                 {12000, "Main"},  {13000, "Model"}, {14000, "ChannelInfo"}, {15999, "ChannelEdit"}, {16000, "Option"},
+                 {17000, "Radio"}, {18000, "DTMF"},  {19000, "TestFre"},     {20000, "EMG"},         {21000, "Local"},
+                 {22000, "Port"},  {23000, "Lang"},  {24000, "About"},       {25000, "CHEdit"},      {26999, "CHBatch"},
                  {27000, "Others"}};
-    for (const auto& c : cases) EXPECT_STREQ(SectionForTextId(c.id), c.section) << c.id;
+    for (const auto& c : cases)
+        EXPECT_STREQ(SectionForTextId(c.id), c.section) << c.id;
 }
 
 TEST(Language, LookupTrimsAndNeverFails) {
@@ -63,9 +63,8 @@ TEST(Language, ShippedFilesAreComplete) {
     auto zh = idsOf("chinese.ini");
     EXPECT_EQ(en, zh);
     // A sample of the ids every part of the program relies on.
-    for (int id : {9001, 9002, 9003, 9006, 9007, 9008, 9017, 9018, 9021, 9023, 9025, 9060, 9061,
-                   9062, 9063, 9064, 9065, 10808, 11016, 12000, 12013, 13002, 14013, 14100, 15051,
-                   15100, 16080, 16301, 17002, 18048, 21016, 22002, 23003, 23101, 24005, 25011,
-                   26060, 26099})
+    for (int id : {9001,  9002,  9003,  9006,  9007,  9008,  9017,  9018,  9021,  9023,  9025,  9060,  9061,
+                   9062,  9063,  9064,  9065,  10808, 11016, 12000, 12013, 13002, 14013, 14100, 15051, 15100,
+                   16080, 16301, 17002, 18048, 21016, 22002, 23003, 23101, 24005, 25011, 26060, 26099})
         EXPECT_TRUE(en.count(id)) << id;
 }

@@ -87,7 +87,8 @@ TEST_F(StartupTest, FeatureFlagsAndBatchFlags) {
     std::filesystem::create_directory(s.paths.BatchFunIni());
     RunStartup(s);
     EXPECT_EQ(s.settings.FeatureFlags, (std::array<uint8_t, 4>{0, 0, 1, 1}));
-    for (uint8_t flag : s.settings.BatchFunFlags) EXPECT_EQ(flag, 1);
+    for (uint8_t flag : s.settings.BatchFunFlags)
+        EXPECT_EQ(flag, 1);
 }
 
 TEST_F(StartupTest, ServiceModeNeedsTheExactMarker) {
@@ -102,9 +103,10 @@ TEST_F(StartupTest, ServiceModeNeedsTheExactMarker) {
 }
 
 TEST(TestDataRules, BoxesAndFileName) {
-    const std::pair<const char*, const char*> boxes[] = {{"300", "255"}, {"", "0"}, {"x", "0"}, {"-4", "0"},
-                                                         {"42", "42"},   {"007", "7"}};
-    for (const auto& [typed, shown] : boxes) EXPECT_EQ(TestDataBoxValue(typed), shown) << typed;
+    const std::pair<const char*, const char*> boxes[] = {{"300", "255"}, {"", "0"},    {"x", "0"},
+                                                         {"-4", "0"},    {"42", "42"}, {"007", "7"}};
+    for (const auto& [typed, shown] : boxes)
+        EXPECT_EQ(TestDataBoxValue(typed), shown) << typed;
     EXPECT_EQ(TestDataFileNameFor("/a/radio.dat"), "/a/radio.ted");
 }
 
@@ -130,10 +132,13 @@ TEST(InstalledPaths, SettingsGoToTheUsersFolderWithTheInstalledCopiesAsDefaults)
     const Paths user = Paths::ForAppDir(appDir, false);
     EXPECT_EQ(user.SettingIni(), config / "pzcps" / "Setting.ini");
     EXPECT_EQ(user.MySetupIni(), config / "pzcps" / "mysetup.ini");
-    EXPECT_EQ(install.ReadBytes(user.HabitIni()), std::vector<uint8_t>(10, 0xFF)) << "the installed copy is the default";
+    EXPECT_EQ(install.ReadBytes(user.HabitIni()), std::vector<uint8_t>(10, 0xFF))
+        << "the installed copy is the default";
     EXPECT_TRUE(std::filesystem::exists(user.MySetupIni()));
     EXPECT_EQ(user.VersionIni(), installed.VersionIni()) << "what is only read stays in the installation";
     EXPECT_EQ(user.LanguageDir(), installed.LanguageDir());
-    if (before) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (before)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }

@@ -27,8 +27,7 @@ struct ChannelTest : ::testing::Test {
     }
     std::string Tx(int number) {
         const auto& c = Ch(number);
-        return TxFreText(f.s.band(), FieldValue(c.RxFreq), FieldValue(c.TxOffset), c.TxOffsetDir, false,
-                         nullptr);
+        return TxFreText(f.s.band(), FieldValue(c.RxFreq), FieldValue(c.TxOffset), c.TxOffsetDir, false, nullptr);
     }
     auto& Opt() { return f.s.doc.CodePlug.Features.OptFeatures; }
 };
@@ -138,10 +137,15 @@ TEST_F(ChannelTest, NamesAndIdCodes) {
     EXPECT_EQ(std::string(Ch(1).Name.data(), 5), "ABCDE");
     SetChannelCell(f.s, kVfoNumber, kColName, "VFO");
     EXPECT_EQ(FieldValue(Ch(kVfoNumber).Name), "");
-    SetChannelCell(f.s, 1, kColIdCode, std::string("12\0" "99", 5));
+    SetChannelCell(f.s, 1, kColIdCode,
+                   std::string("12\0"
+                               "99",
+                               5));
     EXPECT_EQ(std::string(Ch(1).IdCode.data(), 10), "12        ");
     // Only digits, and no more than the channel's ID-code length.
-    SetChannelCell(f.s, 1, kColIdCode, "1a!\xc3\xa9" "2");
+    SetChannelCell(f.s, 1, kColIdCode,
+                   "1a!\xc3\xa9"
+                   "2");
     EXPECT_EQ(FieldValue(Ch(1).IdCode), "12");
     SetChannelCell(f.s, 1, kColIdCode, "12345678901234");
     EXPECT_EQ(FieldValue(Ch(1).IdCode), "1234567890");
@@ -266,6 +270,7 @@ TEST_F(ChannelTest, HugeNumbersGoToTheUpperEdge) {
 }
 
 TEST(ColumnNames, RoundTrip) {
-    for (int code = 1; code <= 21; ++code) EXPECT_EQ(ColumnCodeOfField(ColumnFieldName(code)), code);
+    for (int code = 1; code <= 21; ++code)
+        EXPECT_EQ(ColumnCodeOfField(ColumnFieldName(code)), code);
     EXPECT_EQ(ColumnCodeOfField("Nonsense"), 0);
 }

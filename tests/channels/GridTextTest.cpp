@@ -13,9 +13,8 @@ TEST(GridText, RowTextsFollowTheLanguageAndThePreference) {
     SetChannelCell(f.s, 1, kColRxFreq, "438");
     SetChannelCell(f.s, 1, kColTx, "443");
     SetChannelCell(f.s, 1, kColRxTone, "52");
-    EXPECT_EQ(GridRowTexts(f.s, 1, false),
-              (std::vector<std::string>{"1", "438.00000", "443.00000", "", "023N", "023N", "High", "No",
-                                        "Off", "12.5K"}));
+    EXPECT_EQ(GridRowTexts(f.s, 1, false), (std::vector<std::string>{"1", "438.00000", "443.00000", "", "023N", "023N",
+                                                                     "High", "No", "Off", "12.5K"}));
     EXPECT_EQ(GridRowTexts(f.s, 1, true)[2], "+5.00000");
     EXPECT_EQ(GridRowTexts(f.s, 7, false), (std::vector<std::string>{"7", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(GridRowTexts(f.s, kVfoNumber, false)[0], "VFO");

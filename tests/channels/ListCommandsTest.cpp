@@ -24,7 +24,8 @@ struct ListCommandsTest : ::testing::Test {
         };
     }
     void Make(std::initializer_list<int> numbers) {
-        for (int n : numbers) SetChannelCell(f.s, n, kColRxFreq, std::to_string(400 + n % 70) + ".5");
+        for (int n : numbers)
+            SetChannelCell(f.s, n, kColRxFreq, std::to_string(400 + n % 70) + ".5");
     }
     // Channel number -> receive frequency digits, in number order.
     std::map<int, std::string> Table() {

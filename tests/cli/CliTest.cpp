@@ -41,9 +41,9 @@ TEST_F(CliTest, NewSetAndShowJson) {
     EXPECT_LT(one, five);
     EXPECT_LT(five, vfo);
     std::string ch5 = out.substr(five, vfo - five);
-    for (const char* part : {"\"RxFreq\":\"43812000\"", "\"TxOffsetDir\":1", "\"TxOffset\":\"0500000\"",
-                             "\"RxTone\":1,\"TxTone\":1", "\"Name\":\"RPT1\"", "\"IdCode\":\"000\"",
-                             "\"RxText\":\"438.12000\"", "\"TxText\":\"433.12000\""})
+    for (const char* part :
+         {"\"RxFreq\":\"43812000\"", "\"TxOffsetDir\":1", "\"TxOffset\":\"0500000\"", "\"RxTone\":1,\"TxTone\":1",
+          "\"Name\":\"RPT1\"", "\"IdCode\":\"000\"", "\"RxText\":\"438.12000\"", "\"TxText\":\"433.12000\""})
         EXPECT_NE(ch5.find(part), std::string::npos) << part << " in " << ch5;
     EXPECT_NE(out.find("\"TxPower\":0", vfo), std::string::npos);
     EXPECT_TRUE(Has("\"EmbMsg\":{\"Line\":[\"\",\"\",\"\",\"\"]}"));
@@ -92,7 +92,8 @@ TEST_F(CliTest, BadInputLeavesTheFileAsItWas) {
     };
     for (const auto& args : cases) {
         std::string line;
-        for (const auto& a : args) line += a + " ";
+        for (const auto& a : args)
+            line += a + " ";
         EXPECT_NE(Run(args), 0) << line;
         EXPECT_EQ(err.rfind("pzcps-cli: ", 0), 0u) << line << "\n" << err;
         EXPECT_EQ(install.ReadBytes(file), before) << line;
@@ -113,11 +114,19 @@ TEST_F(CliTest, RadioWideSettingsByName) {
     const struct {
         const char* name;
         const char* value;
-    } accepted[] = {{"OptFeatures.StepIndex", "12.5K"}, {"OptFeatures.Tot", "30"},       {"OptFeatures.SqlLevel", "#4"},
-                    {"OptFeatures.VoxProhibit", "1"},   {"OptFeatures.PowerOnText", "Hi5"}, {"Dtmf.FirstDigitDelay", "700"},
-                    {"Dtmf.SideTone", "1"},             {"Dtmf.Codes.3", "12ab*#"},       {"Dtmf.Special.1", "9"},
-                    {"EmbMsg.Line.2", "HELLO there"},   {"FmPresets.7", "88.53"}};
-    for (const auto& a : accepted) EXPECT_EQ(Run({"set", file, a.name, a.value}), 0) << a.name << ": " << err;
+    } accepted[] = {{"OptFeatures.StepIndex", "12.5K"},
+                    {"OptFeatures.Tot", "30"},
+                    {"OptFeatures.SqlLevel", "#4"},
+                    {"OptFeatures.VoxProhibit", "1"},
+                    {"OptFeatures.PowerOnText", "Hi5"},
+                    {"Dtmf.FirstDigitDelay", "700"},
+                    {"Dtmf.SideTone", "1"},
+                    {"Dtmf.Codes.3", "12ab*#"},
+                    {"Dtmf.Special.1", "9"},
+                    {"EmbMsg.Line.2", "HELLO there"},
+                    {"FmPresets.7", "88.53"}};
+    for (const auto& a : accepted)
+        EXPECT_EQ(Run({"set", file, a.name, a.value}), 0) << a.name << ": " << err;
     ASSERT_EQ(Run({"show", "--json", file}), 0);
     for (const char* part : {"\"StepIndex\":3", "\"Tot\":2", "\"SqlLevel\":4", "\"VoxProhibit\":1",
                              "\"FirstDigitDelay\":7", "\"SideTone\":1"})
@@ -180,8 +189,9 @@ TEST_F(CliTest, CheckListsWhatTheWindowsWouldChangeAndFixStoresIt) {
 
 TEST_F(CliTest, BatchAppliesOneRequestAndRefusesBadValues) {
     ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
-    ASSERT_EQ(Run({"batch", "--from", "5", "--to", "8", file, "--rx", "438,12.5", "--rx-tone", "67.0,1",
-                   "--tx-tone", "same", "--name", "CH,01,1", "--power", "1", "--scan-skip", "1", "--seed", "7"}),
+    ASSERT_EQ(Run({"batch",    "--from",    "5",           "--to",      "8",      file,     "--rx",
+                   "438,12.5", "--rx-tone", "67.0,1",      "--tx-tone", "same",   "--name", "CH,01,1",
+                   "--power",  "1",         "--scan-skip", "1",         "--seed", "7"}),
               0)
         << err;
     ASSERT_EQ(Run({"show", file}), 0);
@@ -192,8 +202,8 @@ TEST_F(CliTest, BatchAppliesOneRequestAndRefusesBadValues) {
     EXPECT_EQ(install.ReadBytes(file), once) << "a fixed seed gives the same tones";
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--rx", "438,x"},      {"--rx", "438"},        {"--power", "3"},      {"--auto-dial", "5"},
-        {"--from", "5"},        {"--tx", "offset:5"},   {"--name", "A-B"},     {"--scramble", "2"},
+        {"--rx", "438,x"},       {"--rx", "438"},           {"--power", "3"},  {"--auto-dial", "5"},
+        {"--from", "5"},         {"--tx", "offset:5"},      {"--name", "A-B"}, {"--scramble", "2"},
         {"--rx-tone", "66.6,1"}, {"--id", "12345678901,1"}, {"--bogus", "1"}};
     for (auto args : bad) {
         args.insert(args.begin(), {"batch", file});
@@ -227,8 +237,8 @@ TEST_F(CliTest, ExportAndImportTheWholeCodePlug) {
 
 TEST_F(CliTest, HelpForEveryCommandAndTheManPage) {
     ASSERT_EQ(Run({"--help"}), 0);
-    for (const char* command : {"new", "show", "set", "check", "batch", "export", "import", "read", "write", "info",
-                                "port"}) {
+    for (const char* command :
+         {"new", "show", "set", "check", "batch", "export", "import", "read", "write", "info", "port"}) {
         EXPECT_NE(out.find(std::string("pzcps-cli ") + command), std::string::npos) << command;
         pz::test::CliRunner one{install.AppDir()};
         EXPECT_EQ(one.Run({command, "--help"}), 0) << command;

@@ -14,14 +14,17 @@ namespace {
 // channel numbers and a known band; every other byte as it falls.
 DatImage RandomValidFile(std::mt19937& g) {
     DatImage img{};
-    for (auto& b : img) b = static_cast<uint8_t>(g());
+    for (auto& b : img)
+        b = static_cast<uint8_t>(g());
     CodePlugRecord p = DecodeCodePlug(img);
     SetField(p.FileTag, "V200");
     p.ChannelCount = static_cast<int16_t>(g() % 130);
     std::vector<int> numbers(129);
-    for (int i = 0; i < 129; ++i) numbers[i] = i + 1;
+    for (int i = 0; i < 129; ++i)
+        numbers[i] = i + 1;
     std::shuffle(numbers.begin(), numbers.end(), g);
-    for (int i = 0; i < p.ChannelCount; ++i) p.Channels[i].Number = static_cast<int16_t>(numbers[i]);
+    for (int i = 0; i < p.ChannelCount; ++i)
+        p.Channels[i].Number = static_cast<int16_t>(numbers[i]);
     p.ModelInfo.BandCode = static_cast<int16_t>(g() % 9);
     EXPECT_FALSE(RecordProblem(p).has_value());
     return EncodeCodePlug(p);
@@ -56,9 +59,11 @@ TEST(PlugJson, HandEditedValuesTheRecordCannotHoldAreRefused) {
         const char* says;
     } cases[] = {
         {edit("\"ChannelCount\": ", "\"ChannelCount\": 4000"), "ChannelCount: "},
-        {edit("\"TxOffsetDir\": ", "\"TxOffsetDir\": 256, \"X\": "), "TxOffsetDir: 256 is not allowed; a whole number 0..255"},
+        {edit("\"TxOffsetDir\": ", "\"TxOffsetDir\": 256, \"X\": "),
+         "TxOffsetDir: 256 is not allowed; a whole number 0..255"},
         {edit("\"StepIndex\": ", "\"StepIndex\": 1.5, \"Y\": "), "OptFeatures.StepIndex: 1.5 is not allowed"},
-        {edit("\"FileTag\": \"V200\"", "\"FileTag\": \"V2000\""), "FileTag: \"V2000\" is not allowed; a text of up to 4 bytes"},
+        {edit("\"FileTag\": \"V200\"", "\"FileTag\": \"V2000\""),
+         "FileTag: \"V2000\" is not allowed; a text of up to 4 bytes"},
         {edit("\"FileTag\": \"V200\"", "\"FileTag\": \"\\u0100\""), "FileTag"},
         {edit("\"AlarmKey\"", "\"Extra\": 1, \"AlarmKey\""), "OptFeatures.Extra: unknown key"},
         {edit("\"Format\": \"pzcps code-plug\",", ""), "Format: must be"},

@@ -53,10 +53,15 @@ TEST(StoredFre, ConvertsBothWays) {
     struct Case {
         const char* typed;
         const char* stored;
-    } cases[] = {{"438.125", "43812500"}, {"438.1234567", "43812345"}, {"438", "43800000"},
-                 {"438.5", "43850000"},   {"438.123456", "43812345"}, {"abc", "40000000"},
+    } cases[] = {{"438.125", "43812500"},
+                 {"438.1234567", "43812345"},
+                 {"438", "43800000"},
+                 {"438.5", "43850000"},
+                 {"438.123456", "43812345"},
+                 {"abc", "40000000"},
                  {"", ""}};
-    for (const auto& c : cases) EXPECT_EQ(TextToStoredFre(b, c.typed), c.stored) << c.typed;
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToStoredFre(b, c.typed), c.stored) << c.typed;
 }
 
 TEST(StoredOffset, SignedTextAndTransmitColumn) {
@@ -96,8 +101,7 @@ TEST(TextToStoredOffset, DirectionAndMagnitudeFromTypedText) {
     };
     for (const auto& c : cases) {
         uint8_t dir = c.oldDir;
-        EXPECT_EQ(TextToStoredOffset(b, "43800000", c.text, c.isOffset, c.oldDigits, dir, nullptr), c.digits)
-            << c.text;
+        EXPECT_EQ(TextToStoredOffset(b, "43800000", c.text, c.isOffset, c.oldDigits, dir, nullptr), c.digits) << c.text;
         EXPECT_EQ(dir, c.dir) << c.text;
     }
 }

@@ -11,13 +11,20 @@ TEST(TrimField, RemovesTrailingBlanksThenCutsAtNul) {
         std::string in, out;
     } cases[] = {
         {"438  ", "438"},
-        {std::string("12\0" "000", 6), "12"},
-        {std::string("\0" "ABC  ", 6), ""},
+        {std::string("12\0"
+                     "000",
+                     6),
+         "12"},
+        {std::string("\0"
+                     "ABC  ",
+                     6),
+         ""},
         {std::string("000\0      ", 10), "000"},
         {"  lead", "  lead"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(TrimField(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimField(c.in), c.out) << c.in;
 }
 
 TEST(FixedText, AssignPadsAndTruncates) {
@@ -44,8 +51,10 @@ TEST(FileNameOf, TakesThePartAfterTheLastSeparator) {
 }
 
 TEST(Numbers, NumericTextsAndFormats) {
-    for (const char* yes : {"438", " 438.125 ", "-0.6", "+5", ".5", "5."}) EXPECT_TRUE(IsNumeric(yes)) << yes;
-    for (const char* no : {"", "4.3.8", "abc", "1e5", "-", ".", "12a"}) EXPECT_FALSE(IsNumeric(no)) << no;
+    for (const char* yes : {"438", " 438.125 ", "-0.6", "+5", ".5", "5."})
+        EXPECT_TRUE(IsNumeric(yes)) << yes;
+    for (const char* no : {"", "4.3.8", "abc", "1e5", "-", ".", "12a"})
+        EXPECT_FALSE(IsNumeric(no)) << no;
     EXPECT_EQ(FormatMHz(438.125), "438.12500");
     EXPECT_EQ(FormatMHz(-0.000001), "0.00000");
     EXPECT_EQ(PlainNumberText(400.0), "400");

@@ -11,9 +11,10 @@ TEST(ToneList, EntriesAndPolarityInvariant) {
     struct Case {
         int index;
         const char* text;
-    } cases[] = {{0, "Off"},   {1, "67.0"},  {50, "254.1"}, {51, "017N"}, {166, "765N"},
+    } cases[] = {{0, "Off"},    {1, "67.0"},   {50, "254.1"}, {51, "017N"}, {166, "765N"},
                  {167, "017I"}, {282, "765I"}, {283, "Off"},  {-1, "Off"}};
-    for (const auto& c : cases) EXPECT_EQ(ListTextOf(box, c.index), c.text) << c.index;
+    for (const auto& c : cases)
+        EXPECT_EQ(ListTextOf(box, c.index), c.text) << c.index;
     for (int i = 51; i <= 166; ++i)
         EXPECT_EQ(box.Items[i].substr(0, 3), box.Items[i + 116].substr(0, 3)) << i;
 }
@@ -22,10 +23,10 @@ TEST(ToneList, TextsNameTones) {
     struct Case {
         const char* text;
         int index;
-    } cases[] = {{"67.0", 1}, {"67", 67}, {"254.1", 50}, {"023N", 52}, {"023i", 168},
-                 {"OFF", 0},  {"Off", 0}, {"282", 282},  {"283", -1},  {"024N", -1},
-                 {"66.5", -1}, {"", -1}};
-    for (const auto& c : cases) EXPECT_EQ(ToneIndexFromText(c.text, "Off"), c.index) << c.text;
+    } cases[] = {{"67.0", 1}, {"67", 67},   {"254.1", 50}, {"023N", 52}, {"023i", 168}, {"OFF", 0},
+                 {"Off", 0},  {"282", 282}, {"283", -1},   {"024N", -1}, {"66.5", -1},  {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ToneIndexFromText(c.text, "Off"), c.index) << c.text;
 }
 
 TEST(ListBinding, ShowsAndStoresPositions) {

@@ -11,7 +11,8 @@ TEST(Catalogue, BandCodesAndTexts) {
     EXPECT_EQ(BandTextOf(15), "");
     EXPECT_EQ(BandTextOf(24), "245 - 245.9875 MHz");
     EXPECT_EQ(BandTable().size(), 19u);
-    for (const auto& b : BandTable()) EXPECT_EQ(BandCodeOf(b.Text), b.Code) << b.Text;
+    for (const auto& b : BandTable())
+        EXPECT_EQ(BandCodeOf(b.Text), b.Code) << b.Text;
 }
 
 TEST(Catalogue, ModelsAndPlatforms) {

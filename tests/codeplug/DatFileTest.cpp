@@ -75,7 +75,8 @@ TEST_F(DatFileTest, SavingReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(SaveDocumentFile(f.s));
     EXPECT_EQ(std::filesystem::file_size(file), kDatFileSize);
     int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(f.install.Root())) ++entries;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(f.install.Root()))
+        ++entries;
     EXPECT_EQ(entries, 4); // Version.ini, language/, V200/, radio.dat
 }
 
@@ -214,8 +215,10 @@ TEST_F(DatFileTest, UnsavedChangesFollowEveryComparedMember) {
 }
 
 TEST(Tags, ValidTags) {
-    for (const char* t : {"V200", "V199", "V000"}) EXPECT_TRUE(IsValidTag(t)) << t;
-    for (const char* t : {"V20A", "v200", "V20", "V2000", "", "X200"}) EXPECT_FALSE(IsValidTag(t)) << t;
+    for (const char* t : {"V200", "V199", "V000"})
+        EXPECT_TRUE(IsValidTag(t)) << t;
+    for (const char* t : {"V20A", "v200", "V20", "V2000", "", "X200"})
+        EXPECT_FALSE(IsValidTag(t)) << t;
 }
 
 TEST_F(DatFileTest, ServiceModeTestDataTravelsInACompanionFile) {
@@ -240,12 +243,16 @@ TEST_F(DatFileTest, ASaveRemovesTemporariesOfEarlierInterruptedSavesOnly) {
     const std::vector<std::string> stale = {".radio.dat.tmp1", ".radio.dat.tmp123456"};
     const std::vector<std::string> foreign = {".radio.dat.tmp", ".radio.dat.tmpX1", ".other.dat.tmp12",
                                               "radio.dat.tmp12", ".radio.dat.tmp12.keep"};
-    for (const auto& name : stale) f.install.WriteBytes(dir / name, {1});
-    for (const auto& name : foreign) f.install.WriteBytes(dir / name, {2});
+    for (const auto& name : stale)
+        f.install.WriteBytes(dir / name, {1});
+    for (const auto& name : foreign)
+        f.install.WriteBytes(dir / name, {2});
     f.s.doc.DocPath = file.string();
     ASSERT_TRUE(SaveDocumentFile(f.s));
-    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
-    for (const auto& name : foreign) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : foreign)
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
 
 TEST_F(DatFileTest, LoadingFromMemoryMatchesTheFile) {

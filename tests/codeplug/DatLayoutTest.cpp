@@ -50,6 +50,7 @@ TEST(DatLayout, MembersSitAtTheirFileOffsets) {
 
 TEST(DatLayout, AnyBytesRoundTrip) {
     DatImage bytes;
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
     EXPECT_EQ(EncodeCodePlug(DecodeCodePlug(bytes)), bytes);
 }

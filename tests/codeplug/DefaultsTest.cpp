@@ -43,13 +43,13 @@ TEST(NewDocument, DefaultsWithoutTemplate) {
     f.s.doc.CodePlug.Features.Dtmf.Codes[0].Length = 4;
     NewDocument(f.s);
     const auto& p = f.s.doc.CodePlug;
-    EXPECT_EQ(ChannelsInSlotOrder(f.s),
-              (std::vector<std::pair<int, std::string>>{{129, "43500000"}, {1, "43500000"}}));
+    EXPECT_EQ(ChannelsInSlotOrder(f.s), (std::vector<std::pair<int, std::string>>{{129, "43500000"}, {1, "43500000"}}));
     EXPECT_EQ(p.Channels[1].TxPower, 2);
     EXPECT_EQ(FieldValue(p.Channels[1].IdCode), "000");
     EXPECT_EQ(p.Features.OptFeatures.CtcssTailMode, 3);
     EXPECT_EQ(p.Features.OptFeatures.CurUhfCh, 1);
-    for (const auto& fm : p.FmPresets) EXPECT_EQ(fm.EmptyFlag, 1);
+    for (const auto& fm : p.FmPresets)
+        EXPECT_EQ(fm.EmptyFlag, 1);
     EXPECT_EQ(FieldValue(p.TestFreqs[0].Freq1), "43510000");
     EXPECT_EQ(FieldValue(p.TestFreqs[1].Freq1), "");
     EXPECT_EQ(FieldValue(f.s.doc.ExtraTestFreqs[4].Freq2), "46990000");
@@ -96,8 +96,7 @@ TEST(NewDocument, TemplateKeepsChannel1AndVfoUnlessKeptWhole) {
     SessionFixture f("400 - 470 MHz");
     WriteTemplate(f, f.s.paths.InitDir() / "PZ-R30_0.dat", 0);
     NewDocument(f.s);
-    EXPECT_EQ(ChannelsInSlotOrder(f.s),
-              (std::vector<std::pair<int, std::string>>{{1, "40025000"}, {129, "43500000"}}));
+    EXPECT_EQ(ChannelsInSlotOrder(f.s), (std::vector<std::pair<int, std::string>>{{1, "40025000"}, {129, "43500000"}}));
     EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.SqlLevel, 7);
     EXPECT_FALSE(HasUnsavedChanges(f.s));
     EXPECT_TRUE(f.s.doc.DocUntitled);
@@ -129,8 +128,7 @@ TEST(NewDocument, FallbackTemplateLendsSettingsOnly) {
     EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.SqlLevel, 7);
     EXPECT_EQ(f.s.band().BandText, "136 - 174 MHz");
     EXPECT_EQ(f.s.doc.CodePlug.ModelInfo.BandCode, 8);
-    EXPECT_EQ(ChannelsInSlotOrder(f.s),
-              (std::vector<std::pair<int, std::string>>{{129, "15500000"}, {1, "15500000"}}));
+    EXPECT_EQ(ChannelsInSlotOrder(f.s), (std::vector<std::pair<int, std::string>>{{129, "15500000"}, {1, "15500000"}}));
     EXPECT_FALSE(HasUnsavedChanges(f.s));
     EXPECT_TRUE(f.prompter.shown.empty());
 }

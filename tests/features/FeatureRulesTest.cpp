@@ -193,11 +193,17 @@ TEST(FmPresetRules, RasterLimitsAndReferences) {
     struct Case {
         const char* typed;
         const char* stored;
-    } cases[] = {{"88.5", "88.50000"}, {"88.52", "88.50000"}, {"88.53", "88.55000"}, {"75", "76.00000"},
-                 {"120", "108.00000"}, {".", "76.00000"},     {"", ""}};
+    } cases[] = {{"88.5", "88.50000"},
+                 {"88.52", "88.50000"},
+                 {"88.53", "88.55000"},
+                 {"75", "76.00000"},
+                 {"120", "108.00000"},
+                 {".", "76.00000"},
+                 {"", ""}};
     for (const auto& c : cases) {
         std::string t = CheckRadioFre(c.typed);
-        while (!t.empty() && t[0] == '0') t.erase(t.begin());
+        while (!t.empty() && t[0] == '0')
+            t.erase(t.begin());
         EXPECT_EQ(t, c.stored) << c.typed;
     }
     SessionFixture f;

@@ -2,20 +2,20 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <random>
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
-#include "gui/channels/frmCommChInfo.h"
 #include "codec/Frequency.h"
+#include "gui/channels/frmCommChInfo.h"
 
 using namespace pz;
 using pz::test::GuiFixture;
@@ -143,9 +143,7 @@ TEST_F(ChannelGridTest, ListCommandsFromTheMenuWithTheDeletePrompt) {
     QTest::qWait(40);
     EXPECT_TRUE(f.main->ToolButton("CHPaste")->isEnabled());
     grid->MoveTo(20, 1);
-    pz::test::WhenModal([](QWidget* dialog) {
-        dialog->findChild<QPushButton*>("CommandNo")->click();
-    });
+    pz::test::WhenModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("CommandNo")->click(); });
     f.main->Menu("MnuCHPaste")->trigger();
     EXPECT_TRUE(pz::test::WaitFor([&] { return Cell(20, 1) == QString("245.60000"); })) << Cell(20, 1).toStdString();
 
@@ -214,10 +212,17 @@ TEST_F(ChannelGridTest, RandomTypingStoresOnlyValidChannels) {
         if (step % 40 == 0) grid->MoveTo(1 + static_cast<int>(random() % 129), 1 + static_cast<int>(random() % 9));
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid->Grid();
         switch (random() % 6) {
-        case 0: QTest::keyClick(target, Qt::Key_Return); break;
-        case 1: QTest::keyClick(target, Qt::Key_Backspace); break;
-        case 2: QTest::keyClick(target, Qt::Key_Down); break;
-        default: QTest::keyClicks(target, QString(QChar(keys[random() % (sizeof keys - 1)])));
+        case 0:
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        case 1:
+            QTest::keyClick(target, Qt::Key_Backspace);
+            break;
+        case 2:
+            QTest::keyClick(target, Qt::Key_Down);
+            break;
+        default:
+            QTest::keyClicks(target, QString(QChar(keys[random() % (sizeof keys - 1)])));
         }
     }
     grid->CommitPendingEdit();
@@ -229,7 +234,8 @@ TEST_F(ChannelGridTest, RandomTypingStoresOnlyValidChannels) {
         ASSERT_TRUE(rx.has_value()) << ch.Number;
         EXPECT_GE(*rx, f.s.band().BandLow) << ch.Number;
         EXPECT_LE(*rx, f.s.band().BandHigh) << ch.Number;
-        for (char c : FieldValue(ch.Name)) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << ch.Number;
+        for (char c : FieldValue(ch.Name))
+            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << ch.Number;
     }
 }
 

@@ -6,26 +6,26 @@
 #include <fstream>
 
 #include <QAction>
-#include <QRadioButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QKeyEvent>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "GuiSupport.h"
+#include "app/IniFile.h"
 #include "channels/ChannelTable.h"
 #include "codeplug/DatFile.h"
 #include "features/BatchRules.h"
 #include "gui/channels/FrmCHInfoEdit.h"
-#include "app/IniFile.h"
 #include "gui/channels/frmCommChInfo.h"
 #include "gui/features/FrmCHBatch.h"
 #include "gui/features/FrmDTMF.h"

@@ -3,26 +3,26 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QScrollBar>
-#include <QHeaderView>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
+#include "codeplug/DatFile.h"
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/frmCommChInfo.h"
-#include "codeplug/DatFile.h"
+#include "gui/platform/QtSupport.h"
 #include "gui/service/FrmTestData.h"
 #include "service/ServiceMode.h"
-#include "gui/platform/QtSupport.h"
 
 using namespace pz;
 using pz::test::GuiFixture;
@@ -60,9 +60,7 @@ TEST(MainWindow, LanguageSwitchReopensTheWindowsInChinese) {
 
     // Choosing the language in use writes the setting but closes nothing.
     frmCommChInfo* grid = f.main->ChannelWindow();
-    pz::test::WhenModal([](QWidget* dialog) {
-        dialog->findChild<QPushButton*>("CommandOK")->click();
-    });
+    pz::test::WhenModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("CommandOK")->click(); });
     f.main->ShowLanguageDialog();
     EXPECT_EQ(f.main->ChannelWindow(), grid);
 
@@ -92,9 +90,7 @@ TEST(MainWindow, ModelDialogReplacesTheDocument) {
 
     // The same model and band again: no question, nothing replaced.
     frmCommChInfo* grid = f.main->ChannelWindow();
-    pz::test::WhenModal([](QWidget* dialog) {
-        dialog->findChild<QPushButton*>("CommandOK")->click();
-    });
+    pz::test::WhenModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("CommandOK")->click(); });
     f.main->ShowModelInfo();
     QTest::qWait(20);
     EXPECT_EQ(f.prompter.shown.size(), 1u);
@@ -132,7 +128,8 @@ TEST(MainWindow, UnsavedChangesAreAskedAboutOnNewOpenAndExit) {
     f.prompter.answers = {Answer::Ok};
     f.main->ToolButton("NewFile")->trigger();
     EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9026});
-    EXPECT_TRUE(pz::test::WaitFor([&] { return f.main->ChannelWindow() != nullptr && f.main->ChannelWindow()->CellText(1, 6) == "High"; }));
+    EXPECT_TRUE(pz::test::WaitFor(
+        [&] { return f.main->ChannelWindow() != nullptr && f.main->ChannelWindow()->CellText(1, 6) == "High"; }));
     EXPECT_TRUE(f.s.doc.DocUntitled);
 }
 
@@ -223,7 +220,8 @@ TEST(MainWindow, OpensShowingTheWholeChannelGridWithUncutHeaders) {
         const QString header = grid->Grid()->horizontalHeaderItem(c)->text();
         EXPECT_GT(grid->Grid()->columnWidth(c), metrics.horizontalAdvance(header)) << header.toStdString();
     }
-    for (const char* key : {"CHCut", "CHCopy", "CHPaste"}) EXPECT_FALSE(f.main->ToolButton(key)->icon().isNull());
+    for (const char* key : {"CHCut", "CHCopy", "CHPaste"})
+        EXPECT_FALSE(f.main->ToolButton(key)->icon().isNull());
 }
 
 TEST(MainWindow, TestDataDialogInServiceMode) {

@@ -12,8 +12,8 @@
 #include "GuiSupport.h"
 #include "app/IniFile.h"
 #include "channels/ChannelTable.h"
-#include "gui/channels/frmCommChInfo.h"
 #include "codeplug/DatFile.h"
+#include "gui/channels/frmCommChInfo.h"
 #include "gui/link/FrmLink.h"
 #include "link/Transfer.h"
 #include "sim/PtyRadio.h"
@@ -47,16 +47,16 @@ struct RadioLinkGuiTest : ::testing::Test {
 TEST_F(RadioLinkGuiTest, WriteThenReadBack) {
     SetChannelCell(f->s, 33, kColRxFreq, "245.8");
     f->main->Menu("mnuWriteToRadio")->trigger();
-    EXPECT_TRUE(pz::test::WaitFor([&] { return !f->prompter.shown.empty() && f->prompter.shown.back().TextId == 9010; }, 5000));
+    EXPECT_TRUE(
+        pz::test::WaitFor([&] { return !f->prompter.shown.empty() && f->prompter.shown.back().TextId == 9010; }, 5000));
     pty->WithRadio([](sim::RadioSim& r) { EXPECT_EQ(r.WritesStored(), 304); });
 
     // Change the document, then read the radio back into it.
     SetChannelCell(f->s, 33, kColRxFreq, "");
     ASSERT_EQ(FindChannel(f->s.doc.CodePlug, 33), -1);
     f->main->Menu("mnuReadFromRadio")->trigger();
-    EXPECT_TRUE(pz::test::WaitFor([&] {
-        return f->main->ChannelWindow() && f->main->ChannelWindow()->CellText(33, 1) == "245.80000";
-    }, 5000));
+    EXPECT_TRUE(pz::test::WaitFor(
+        [&] { return f->main->ChannelWindow() && f->main->ChannelWindow()->CellText(33, 1) == "245.80000"; }, 5000));
     const auto ids = f->prompter.Ids();
     EXPECT_NE(std::find(ids.begin(), ids.end(), 9009), ids.end());
     EXPECT_TRUE(f->s.doc.DocUntitled);
@@ -88,10 +88,12 @@ TEST_F(RadioLinkGuiTest, PasswordDialogAndPortDialog) {
         }
     });
     f->main->Menu("mnuReadFromRadio")->trigger();
-    EXPECT_TRUE(pz::test::WaitFor([&] {
-        auto ids = f->prompter.Ids();
-        return std::find(ids.begin(), ids.end(), 9009) != ids.end();
-    }, 5000));
+    EXPECT_TRUE(pz::test::WaitFor(
+        [&] {
+            auto ids = f->prompter.Ids();
+            return std::find(ids.begin(), ids.end(), 9009) != ids.end();
+        },
+        5000));
     EXPECT_EQ(f->s.transfer.EnteredPassword, "77");
 
     pz::test::WhenModal([](QWidget* dialog) {
@@ -112,10 +114,12 @@ TEST_F(RadioLinkGuiTest, FaultsThroughTheQtAdapter) {
     // A corrupt block is asked for again and the read completes.
     pty->WithRadio([](sim::RadioSim& r) { r.faults.CorruptChecksumAt = 20; });
     f->main->Menu("mnuReadFromRadio")->trigger();
-    EXPECT_TRUE(pz::test::WaitFor([&] {
-        const auto ids = f->prompter.Ids();
-        return std::find(ids.begin(), ids.end(), 9009) != ids.end();
-    }, 5000));
+    EXPECT_TRUE(pz::test::WaitFor(
+        [&] {
+            const auto ids = f->prompter.Ids();
+            return std::find(ids.begin(), ids.end(), 9009) != ids.end();
+        },
+        5000));
 
     // The cable is pulled halfway: the failure prompt, Cancel, and the
     // document stays as it was.
@@ -123,14 +127,19 @@ TEST_F(RadioLinkGuiTest, FaultsThroughTheQtAdapter) {
     QTest::qWait(600); // the document swap of the successful read
     SetChannelCell(f->s, 70, kColRxFreq, "245.3");
     const CodePlugRecord before = f->s.doc.CodePlug;
-    pty->WithRadio([](sim::RadioSim& r) { r.faults = sim::Faults{}; r.faults.HangUpAt = r.Replies() + 100; });
+    pty->WithRadio([](sim::RadioSim& r) {
+        r.faults = sim::Faults{};
+        r.faults.HangUpAt = r.Replies() + 100;
+    });
     f->prompter.shown.clear();
     f->prompter.answers = {Answer::Ok, Answer::Cancel};
     f->main->Menu("mnuReadFromRadio")->trigger();
-    EXPECT_TRUE(pz::test::WaitFor([&] {
-        const auto ids = f->prompter.Ids();
-        return std::find(ids.begin(), ids.end(), 9008) != ids.end() && !f->main->Transfer().Active();
-    }, 8000));
+    EXPECT_TRUE(pz::test::WaitFor(
+        [&] {
+            const auto ids = f->prompter.Ids();
+            return std::find(ids.begin(), ids.end(), 9008) != ids.end() && !f->main->Transfer().Active();
+        },
+        8000));
     QTest::qWait(600);
     EXPECT_TRUE(f->s.doc.CodePlug == before);
 }
@@ -146,7 +155,10 @@ TEST_F(RadioLinkGuiTest, EveryAbortSendsEnd) {
         {"wrong password", [](sim::RadioSim& r) { r.SetPassword("9876"); }, {Answer::Ok}, true},
         {"cancelled password", [](sim::RadioSim& r) { r.SetPassword("9876"); }, {Answer::Ok}, false},
         {"refused radio", [](sim::RadioSim& r) { r.Model = "PZ999"; }, {Answer::Ok}, true},
-        {"cancel after a failure", [](sim::RadioSim& r) { r.faults.Silent = true; }, {Answer::Ok, Answer::Cancel}, true},
+        {"cancel after a failure",
+         [](sim::RadioSim& r) { r.faults.Silent = true; },
+         {Answer::Ok, Answer::Cancel},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -166,10 +178,13 @@ TEST_F(RadioLinkGuiTest, EveryAbortSendsEnd) {
         f->main->Menu("mnuReadFromRadio")->trigger();
         EXPECT_TRUE(pz::test::WaitFor([&] { return !f->main->Transfer().Active(); }, 8000));
         int ends = 0;
-        EXPECT_TRUE(pz::test::WaitFor([&] {
-            pty->WithRadio([&](sim::RadioSim& r) { ends = r.EndsReceived(); });
-            return ends > endsBefore;
-        }, 1000)) << "the radio heard END";
+        EXPECT_TRUE(pz::test::WaitFor(
+            [&] {
+                pty->WithRadio([&](sim::RadioSim& r) { ends = r.EndsReceived(); });
+                return ends > endsBefore;
+            },
+            1000))
+            << "the radio heard END";
     }
 }
 
@@ -177,10 +192,12 @@ TEST_F(RadioLinkGuiTest, AReadFromTheRadioCanBeUndone) {
     SetChannelCell(f->s, 60, kColRxFreq, "245.6");
     QTest::qWait(150); // the change is recorded
     f->main->Menu("mnuReadFromRadio")->trigger();
-    ASSERT_TRUE(pz::test::WaitFor([&] {
-        const auto ids = f->prompter.Ids();
-        return std::find(ids.begin(), ids.end(), 9009) != ids.end() && !f->main->Transfer().Active();
-    }, 8000));
+    ASSERT_TRUE(pz::test::WaitFor(
+        [&] {
+            const auto ids = f->prompter.Ids();
+            return std::find(ids.begin(), ids.end(), 9009) != ids.end() && !f->main->Transfer().Active();
+        },
+        8000));
     ASSERT_TRUE(pz::test::WaitFor([&] { return FindChannel(f->s.doc.CodePlug, 60) == -1; }, 2000));
     QTest::qWait(150);
     EXPECT_EQ(f->main->Menu("mnuUndo")->text().toStdString(), "&Undo Read from Radio");

@@ -22,7 +22,9 @@ using pz::test::WaitFor;
 
 namespace {
 
-bool HasChannel(Session& s, int n) { return FindChannel(s.doc.CodePlug, n) >= 0; }
+bool HasChannel(Session& s, int n) {
+    return FindChannel(s.doc.CodePlug, n) >= 0;
+}
 
 // Types a receive frequency into an empty grid row and presses Enter.
 void TypeIntoGrid(frmCommChInfo* grid, int row, const QString& text) {

@@ -48,7 +48,8 @@ TEST(Frames, Recognisers) {
         {"password at its step", Echoed(read, Block(0x1420, 1)), &read, true, ReplyKind::PasswordBlock},
         {"password elsewhere", Echoed(read, Block(0x1420, 1)), &read, false, ReplyKind::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(RecogniseReply(c.buffer, *c.sent, c.atPassword), c.kind) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(RecogniseReply(c.buffer, *c.sent, c.atPassword), c.kind) << c.name;
 
     Bytes bad = Echoed(read, Block(0x0100, 7));
     bad[bad.size() - 2] += 1;

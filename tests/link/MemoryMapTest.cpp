@@ -24,7 +24,8 @@ TEST_F(MemoryMapTest, ChannelBitmapsAndRecords) {
     SetChannelCell(f.s, 5, kColScanSkip, "1");
     EncodeDocument(f.s, img);
     EXPECT_EQ(img[0x0800], 0xEE);
-    for (int a = 0x0801; a <= 0x080F; ++a) EXPECT_EQ(img[a], 0xFF) << a;
+    for (int a = 0x0801; a <= 0x080F; ++a)
+        EXPECT_EQ(img[a], 0xFF) << a;
     EXPECT_EQ(img[0x0810], 0xFE) << "channel 5 skips scan";
     // The VFO lands at 0x0820 whatever its place in the table.
     EXPECT_EQ(At(0x0040, 3), (std::vector<uint8_t>{0x01, 0x53, 0xEC})) << "435.10 MHz is count 87020";
@@ -61,7 +62,8 @@ TEST_F(MemoryMapTest, CountsTonesAndIdCodes) {
     EXPECT_EQ(FieldValue(Ch(1).IdCode), "123");
     EXPECT_EQ(Ch(1).IdCodeMaxLen, 3);
 
-    for (int a = 0x0840; a < 0x0850; ++a) img[a] = 0xFF;
+    for (int a = 0x0840; a < 0x0850; ++a)
+        img[a] = 0xFF;
     DecodeDocument(f.s, img);
     EXPECT_EQ(FieldValue(Ch(1).IdCode), "000");
 }
@@ -78,7 +80,8 @@ TEST_F(MemoryMapTest, TestFrequenciesOptionsAndDtmf) {
     EXPECT_EQ(At(0x1228, 8), (std::vector<uint8_t>(8, 0xFF))) << "an empty test frequency";
     EXPECT_EQ(At(0x1100, 3), (std::vector<uint8_t>{0x12, 0xE4, 0xF0}));
     EXPECT_EQ(img[0x1108], 5);
-    for (int a = 0x1230; a < 0x1238; ++a) img[a] = 0x00;
+    for (int a = 0x1230; a < 0x1238; ++a)
+        img[a] = 0x00;
     DecodeDocument(f.s, img);
     EXPECT_EQ(FieldValue(plug.TestFreqs[1].Freq1), "FFFFFFFF");
     EXPECT_EQ(FieldValue(plug.TestFreqs[2].Freq2), "FFFFFFFF");
@@ -94,8 +97,8 @@ TEST_F(MemoryMapTest, RoundTrip) {
     SetChannelCell(f.s, 7, kColTx, "430.5");
     SetChannelCell(f.s, 7, kColName, "RPT7");
     SetChannelCell(f.s, 7, kColTxTone, "180");
-    for (int code : {kColTxPower, kColSpacing, kColPttId, kColRevTalkMode, kColScramble, kColWhisper,
-                     kColCompander, kColSignalLogic})
+    for (int code : {kColTxPower, kColSpacing, kColPttId, kColRevTalkMode, kColScramble, kColWhisper, kColCompander,
+                     kColSignalLogic})
         SetChannelCell(f.s, 7, code, "1");
     auto& plug = f.s.doc.CodePlug;
     plug.Features.OptFeatures.SqlLevel = 5;
@@ -116,9 +119,9 @@ TEST_F(MemoryMapTest, RoundTrip) {
     EXPECT_EQ(a.RxStepKind, b.RxStepKind);
     EXPECT_EQ(FieldValue(a.Name), "RPT7");
     EXPECT_EQ(a.TxTone, 180);
-    for (auto m : {&ChannelRecord::TxPower, &ChannelRecord::Spacing, &ChannelRecord::PttId,
-                   &ChannelRecord::RevTalkMode, &ChannelRecord::Scramble, &ChannelRecord::Whisper,
-                   &ChannelRecord::Compander, &ChannelRecord::SignalLogic})
+    for (auto m :
+         {&ChannelRecord::TxPower, &ChannelRecord::Spacing, &ChannelRecord::PttId, &ChannelRecord::RevTalkMode,
+          &ChannelRecord::Scramble, &ChannelRecord::Whisper, &ChannelRecord::Compander, &ChannelRecord::SignalLogic})
         EXPECT_EQ(a.*m, b.*m);
     EXPECT_EQ(plug.Features.OptFeatures.SqlLevel, 5);
     EXPECT_EQ(plug.Features.OptFeatures.PriorityCh, 7);
@@ -136,14 +139,16 @@ TEST_F(MemoryMapTest, InformationTextsAreDecodedWhole) {
     InfoImage info{};
     info.fill(0xFF);
     std::copy(eight.begin(), eight.end(), info.begin() + 0x30);
-    for (int i = 0; i < 6; ++i) std::copy(eight.begin(), eight.end(), info.begin() + 0x60 + 16 * i); // 96 bytes
+    for (int i = 0; i < 6; ++i)
+        std::copy(eight.begin(), eight.end(), info.begin() + 0x60 + 16 * i); // 96 bytes
     info[0x40] = 'A';
     info[0x41] = 0xD6; // half a character at the end of a text
     DecodeRadioInfo(f.s, info);
     const std::string chinese = "中文测试中文测试";
     EXPECT_EQ(InfoText(f.s.doc.Info.SerialNo), chinese);
     std::string reason;
-    for (int i = 0; i < 6; ++i) reason += chinese;
+    for (int i = 0; i < 6; ++i)
+        reason += chinese;
     EXPECT_EQ(InfoText(f.s.doc.Info.RepairReason), reason) << "48 characters";
     EXPECT_EQ(InfoText(f.s.doc.Info.FactoryDate), "A\xEF\xBF\xBD") << "a stray byte is never a character";
 }

@@ -143,13 +143,14 @@ TEST_F(PtyLinkTest, ALateAckThenAResendRequestLosesNoBlock) {
     faulty.faults.ReplyDelayMs = 5;
     faulty.faults.DelayReplyAt = 40; // this Ack comes after the program has resent the block
     faulty.faults.DelayMs = 300;
-    faulty.faults.ResendAt = 60;     // later, the radio asks for a block again
+    faulty.faults.ResendAt = 60; // later, the radio asks for a block again
     sim::PtyRadio link(faulty);
     std::string error;
     ASSERT_TRUE(link.Start(error)) << error;
     ASSERT_EQ(Run({"write", "--port", link.DevicePath(), file}), 0) << err;
     link.WithRadio([&](sim::RadioSim& r) {
-        for (int a = 0; a < 0x1300; ++a) ASSERT_EQ(r.Memory[a], clean[a]) << "address " << a;
+        for (int a = 0; a < 0x1300; ++a)
+            ASSERT_EQ(r.Memory[a], clean[a]) << "address " << a;
     });
     // Reads get the same care: a late data reply changes nothing read.
     const auto cleanRead = install.File("clean.dat").string();
@@ -192,7 +193,8 @@ TEST_F(PtyLinkTest, ServiceModeCarriesTheTestDataBlock) {
     install.WriteText(install.AppDir() / "TestData.ini", "PZCPS SERVICE MODE");
     ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0) << err;
     std::vector<uint8_t> block(16);
-    for (int i = 0; i < 16; ++i) block[i] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 16; ++i)
+        block[i] = static_cast<uint8_t>(i + 1);
     install.WriteBytes(install.File("radio.ted"), block);
     StartRadio();
     ASSERT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;

@@ -27,7 +27,8 @@ struct TransferTest : ::testing::Test {
         // The radio holds a document of its own: channels 1..3 and the VFO.
         pz::test::SessionFixture maker("245 - 245.9875 MHz");
         NewDocument(maker.s);
-        for (int n = 2; n <= 3; ++n) SetChannelCell(maker.s, n, kColRxFreq, "245.1" + std::to_string(n));
+        for (int n = 2; n <= 3; ++n)
+            SetChannelCell(maker.s, n, kColRxFreq, "245.1" + std::to_string(n));
         SetChannelCell(maker.s, 2, kColRxTone, "200");
         SetChannelCell(maker.s, 3, kColIdCode, "12345");
         RadioImage image;

@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,34 +10,35 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "gui/app/FrmSetLanguage.h"
 #include "app/Startup.h"
+#include "codeplug/DatFile.h"
+#include "codeplug/Defaults.h"
+#include "gui/app/FrmSetLanguage.h"
 #include "gui/app/frmAbout.h"
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/FrmHabits.h"
 #include "gui/channels/frmCommChInfo.h"
+#include "gui/codeplug/FrmModelInfo.h"
 #include "gui/features/FrmCHBatch.h"
 #include "gui/features/FrmDTMF.h"
 #include "gui/features/FrmEmbMsg.h"
 #include "gui/features/FrmOptFeatures.h"
 #include "gui/features/FrmRadio.h"
-#include "gui/service/FrmTestData.h"
-#include "codeplug/Defaults.h"
-#include "codeplug/DatFile.h"
-#include "gui/codeplug/FrmModelInfo.h"
 #include "gui/link/FrmLink.h"
-#include "link/Transfer.h"
 #include "gui/platform/QtSerialLink.h"
 #include "gui/platform/QtSupport.h"
+#include "gui/service/FrmTestData.h"
+#include "link/Transfer.h"
 
 namespace pz {
 
@@ -57,8 +57,7 @@ constexpr int kDefaultLeft = 1000, kDefaultTop = 1000, kDefaultWidth = 12500, kD
 
 } // namespace
 
-frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent)
-    : QMainWindow(parent), s_(s), chooser_(chooser) {
+frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent) : QMainWindow(parent), s_(s), chooser_(chooser) {
     setObjectName("frmMain");
     mdi_ = new QMdiArea;
     mdi_->setObjectName("MdiArea");
@@ -154,7 +153,9 @@ void frmMain::SetUpLink() {
     connect(&waitSaveDataTimer_, &QTimer::timeout, this, &frmMain::WaitSaveDataTimer_Timer);
 }
 
-QWidget* frmMain::RadioInfoWindow() const { return infoSub_ ? infoSub_->widget() : nullptr; }
+QWidget* frmMain::RadioInfoWindow() const {
+    return infoSub_ ? infoSub_->widget() : nullptr;
+}
 
 void frmMain::ReadFromRadio() {
     if (transfer_->Active()) return;
@@ -200,7 +201,9 @@ void frmMain::ReadRadioInformation() {
     transfer_->BeginInfo();
 }
 
-void frmMain::ShowPasswordDialog() { FrmPassWord::AskPassword(s_, this); }
+void frmMain::ShowPasswordDialog() {
+    FrmPassWord::AskPassword(s_, this);
+}
 
 void frmMain::ShowPortDialog() {
     FrmSetComm dialog(s_, this);
@@ -254,9 +257,9 @@ void frmMain::BuildMenus() {
     redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(redoAction_, &QAction::triggered, this, &frmMain::RedoCommand);
     edit->addSeparator();
-    connect(AddMenuAction(edit, "mnuChannelInfo", 10201), &QAction::triggered, this,
-            [this] { OpenChannelWindow(); });
-    connect(AddMenuAction(edit, "mnuOptFeature", 10202), &QAction::triggered, this, [this] { OpenFeatureWindow("N2"); });
+    connect(AddMenuAction(edit, "mnuChannelInfo", 10201), &QAction::triggered, this, [this] { OpenChannelWindow(); });
+    connect(AddMenuAction(edit, "mnuOptFeature", 10202), &QAction::triggered, this,
+            [this] { OpenFeatureWindow("N2"); });
     connect(AddMenuAction(edit, "MnuRadioFre", 10203), &QAction::triggered, this, [this] { OpenFeatureWindow("N3"); });
     connect(AddMenuAction(edit, "MnuDTMF", 10204), &QAction::triggered, this, [this] { OpenFeatureWindow("N4"); });
     AddMenuAction(edit, "MnuTestFre", 10205)->setVisible(false);
@@ -270,9 +273,9 @@ void frmMain::BuildMenus() {
 
     channelMenu_ = top("MnuCHEdit", 10800);
     const std::pair<const char*, ChannelCommand> channelItems[] = {
-        {"MnuCHCut", ChannelCommand::Cut},       {"MnuCHCopy", ChannelCommand::Copy},
-        {"MnuCHPaste", ChannelCommand::Paste},   {"MnuCHInsert", ChannelCommand::Insert},
-        {"MnuCHDelete", ChannelCommand::Delete}, {"MnuCHMoveUp", ChannelCommand::MoveUp},
+        {"MnuCHCut", ChannelCommand::Cut},           {"MnuCHCopy", ChannelCommand::Copy},
+        {"MnuCHPaste", ChannelCommand::Paste},       {"MnuCHInsert", ChannelCommand::Insert},
+        {"MnuCHDelete", ChannelCommand::Delete},     {"MnuCHMoveUp", ChannelCommand::MoveUp},
         {"MnuCHMoveDown", ChannelCommand::MoveDown}, {"MnuCHHabits", ChannelCommand::Habits}};
     int id = 10801;
     for (const auto& [name, command] : channelItems) {
@@ -312,8 +315,7 @@ void frmMain::BuildMenus() {
     QMenu* window = top("mnuWindow", 10600);
     connect(AddMenuAction(window, "mnuWindowCascade", 10601), &QAction::triggered, this,
             &frmMain::CascadeDocumentWindows);
-    connect(AddMenuAction(window, "mnuCloseAll", 10602), &QAction::triggered, this,
-            &frmMain::CloseCurAllWindows);
+    connect(AddMenuAction(window, "mnuCloseAll", 10602), &QAction::triggered, this, &frmMain::CloseCurAllWindows);
     for (const char* name : {"mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"})
         AddMenuAction(window, name, 0)->setVisible(false);
 
@@ -323,7 +325,8 @@ void frmMain::BuildMenus() {
 
     // The channel menu sits after Edit in the menu bar.
     menuBar()->insertMenu(program->menuAction(), channelMenu_);
-    for (const char* name : kNotYetAvailable) menus_[name]->setEnabled(false);
+    for (const char* name : kNotYetAvailable)
+        menus_[name]->setEnabled(false);
 }
 
 void frmMain::BuildToolBar() {
@@ -368,12 +371,14 @@ void frmMain::BuildToolBar() {
         channelActions.push_back(a);
     }
     channelActions.push_back(toolBar_->addSeparator());
-    for (QAction* a : channelActions) a->setProperty("channelButton", true);
+    for (QAction* a : channelActions)
+        a->setProperty("channelButton", true);
     button("About", QStyle::SP_MessageBoxInformation, &frmMain::ShowAbout);
     // The desktop theme's icons are looked up once the window is up: the
     // search through the theme folders would hold up the start.
     QTimer::singleShot(150, this, [this] {
-        for (const char* key : {"CHCut", "CHCopy", "CHPaste"}) buttons_[key]->setIcon(EditIcon(key));
+        for (const char* key : {"CHCut", "CHCopy", "CHPaste"})
+            buttons_[key]->setIcon(EditIcon(key));
         buttons_["Undo"]->setIcon(QIcon::fromTheme("edit-undo", buttons_["Undo"]->icon()));
         buttons_["Redo"]->setIcon(QIcon::fromTheme("edit-redo", buttons_["Redo"]->icon()));
     });
@@ -429,10 +434,10 @@ void frmMain::SetMainCaptions() {
     menus_["mnuWindowTileVertical"]->setText("Tile Windows &Vertically");
     menus_["mnuWindowArrangeIcons"]->setText("&Arrange Icons");
     const std::pair<const char*, int> tips[] = {
-        {"NewFile", 11000},   {"OpenFile", 11001}, {"SaveFile", 11002}, {"Print", 11003},
-        {"ReadRadio", 11004}, {"CommSet", 11005},  {"WriteRadio", 11006}, {"CHCut", 11010},
-        {"CHCopy", 11011},    {"CHPaste", 11012},  {"CHInsert", 11013}, {"CHDelete", 11014},
-        {"CHMoveUp", 11015},  {"CHMoveDown", 11016}, {"About", 11007}, {"Undo", 11020}, {"Redo", 11021}};
+        {"NewFile", 11000},  {"OpenFile", 11001},   {"SaveFile", 11002}, {"Print", 11003},      {"ReadRadio", 11004},
+        {"CommSet", 11005},  {"WriteRadio", 11006}, {"CHCut", 11010},    {"CHCopy", 11011},     {"CHPaste", 11012},
+        {"CHInsert", 11013}, {"CHDelete", 11014},   {"CHMoveUp", 11015}, {"CHMoveDown", 11016}, {"About", 11007},
+        {"Undo", 11020},     {"Redo", 11021}};
     for (const auto& [key, id] : tips) {
         buttons_[key]->setToolTip(Q(s_.GetLangText(id)));
         buttons_[key]->setText(Q(s_.GetLangText(id)));
@@ -454,8 +459,7 @@ void frmMain::LoadTree() {
         int TextId;
         bool Available;
     };
-    std::vector<Node> nodes = {{"N1", 12001, true}, {"N2", 12002, true}, {"N3", 12003, true},
-                               {"N4", 12004, true}};
+    std::vector<Node> nodes = {{"N1", 12001, true}, {"N2", 12002, true}, {"N3", 12003, true}, {"N4", 12004, true}};
     if (s_.settings.ServiceMode) nodes.push_back({"N11", 12013, true});
     nodes.push_back({"N6", 12006, true});
     nodes.push_back({"N7", 12007, true});
@@ -470,10 +474,14 @@ void frmMain::LoadTree() {
 void frmMain::TreeClicked(QTreeWidgetItem* item) {
     if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
     const QString key = item->data(0, Qt::UserRole).toString();
-    if (key == "N1") OpenChannelWindow();
-    else if (key == "N7") ReadRadioInformation();
-    else if (key == "N11") ShowTestData();
-    else OpenFeatureWindow(S(key));
+    if (key == "N1")
+        OpenChannelWindow();
+    else if (key == "N7")
+        ReadRadioInformation();
+    else if (key == "N11")
+        ShowTestData();
+    else
+        OpenFeatureWindow(S(key));
 }
 
 void frmMain::Change_Language() {
@@ -493,11 +501,13 @@ void frmMain::ShowCHInfo(bool show) {
 
 void frmMain::SetChannelCommandState(int row) {
     ChannelCommandState st = ChannelCommandStateFor(s_, row);
-    const std::tuple<const char*, const char*, bool> rows[] = {
-        {"MnuCHCut", "CHCut", st.Cut},          {"MnuCHCopy", "CHCopy", st.Copy},
-        {"MnuCHPaste", "CHPaste", st.Paste},    {"MnuCHInsert", "CHInsert", st.Insert},
-        {"MnuCHDelete", "CHDelete", st.Delete}, {"MnuCHMoveUp", "CHMoveUp", st.MoveUp},
-        {"MnuCHMoveDown", "CHMoveDown", st.MoveDown}};
+    const std::tuple<const char*, const char*, bool> rows[] = {{"MnuCHCut", "CHCut", st.Cut},
+                                                               {"MnuCHCopy", "CHCopy", st.Copy},
+                                                               {"MnuCHPaste", "CHPaste", st.Paste},
+                                                               {"MnuCHInsert", "CHInsert", st.Insert},
+                                                               {"MnuCHDelete", "CHDelete", st.Delete},
+                                                               {"MnuCHMoveUp", "CHMoveUp", st.MoveUp},
+                                                               {"MnuCHMoveDown", "CHMoveDown", st.MoveDown}};
     for (const auto& [menu, key, on] : rows) {
         menus_[menu]->setEnabled(on);
         buttons_[key]->setEnabled(on);
@@ -581,10 +591,14 @@ QWidget* frmMain::OpenFeatureWindow(const std::string& key) {
     SetSaveEditData();
     QWidget* window = nullptr;
     Guarded(s_, "frmMain_ShowDocWindow", [&] {
-        if (key == "N2") window = new FrmOptFeatures(s_);
-        else if (key == "N3") window = new FrmRadio(s_);
-        else if (key == "N4") window = new FrmDTMF(s_);
-        else if (key == "N6") window = new FrmEmbMsg(s_);
+        if (key == "N2")
+            window = new FrmOptFeatures(s_);
+        else if (key == "N3")
+            window = new FrmRadio(s_);
+        else if (key == "N4")
+            window = new FrmDTMF(s_);
+        else if (key == "N6")
+            window = new FrmEmbMsg(s_);
     });
     if (!window) return nullptr;
     sub = mdi_->addSubWindow(window);
@@ -599,9 +613,13 @@ QWidget* frmMain::OpenFeatureWindow(const std::string& key) {
     return window;
 }
 
-FrmCHInfoEdit* frmMain::EditDialog() const { return editDialog_.data(); }
+FrmCHInfoEdit* frmMain::EditDialog() const {
+    return editDialog_.data();
+}
 
-void frmMain::CloseCurAllWindows() { CloseCurAllOtherWindows(nullptr); }
+void frmMain::CloseCurAllWindows() {
+    CloseCurAllOtherWindows(nullptr);
+}
 
 void frmMain::CloseCurAllOtherWindows(QWidget* spare) {
     // A closed window is deleted later; it is forgotten at once so that a
@@ -664,8 +682,10 @@ void frmMain::AfterDocumentShown() {
 
 void frmMain::NewCommand() {
     SetSaveEditData();
-    if (pz::NewCommand(s_, chooser_, Hooks())) LoadNewDoc();
-    else s_.InitKeepsChannels = false;
+    if (pz::NewCommand(s_, chooser_, Hooks()))
+        LoadNewDoc();
+    else
+        s_.InitKeepsChannels = false;
 }
 
 void frmMain::InitializeCommand() {
@@ -706,13 +726,15 @@ void frmMain::SaveAsCommand() {
 std::vector<std::string> frmMain::RecentFiles() const {
     QSettings settings(Q(s_.settings.AppTitle), "pzcps");
     std::vector<std::string> list;
-    for (const QString& f : settings.value("Recent/Files").toStringList()) list.push_back(S(f));
+    for (const QString& f : settings.value("Recent/Files").toStringList())
+        list.push_back(S(f));
     return list;
 }
 
 void frmMain::RememberFile(const std::string& path) {
     QStringList list;
-    for (const auto& f : WithRecentFile(RecentFiles(), path)) list << Q(f);
+    for (const auto& f : WithRecentFile(RecentFiles(), path))
+        list << Q(f);
     QSettings(Q(s_.settings.AppTitle), "pzcps").setValue("Recent/Files", list);
     ShowRecentFiles();
 }
@@ -746,8 +768,7 @@ void frmMain::TimerCHEdit_Timer() {
     }
     frmCommChInfo* grid = ChannelWindow();
     if (!grid) return;
-    s_.history.NameNextChange(MenuText(10800 + static_cast<int>(command)) + " " +
-                              GridRowTitle(grid->CursorCell().Row));
+    s_.history.NameNextChange(MenuText(10800 + static_cast<int>(command)) + " " + GridRowTitle(grid->CursorCell().Row));
     Guarded(s_, "frmMain_TimerCHEdit_Timer", [&] { grid->RunChannelCommand(command); });
 }
 
@@ -756,7 +777,8 @@ std::string frmMain::MenuText(int id) const {
     t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
     if (auto open = t.find('('); open != std::string::npos && t.find(')', open) != std::string::npos)
         t.erase(open, t.find(')', open) - open + 1); // a shortcut letter in brackets
-    while (t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0) t.resize(t.size() - 3);
+    while (t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0)
+        t.resize(t.size() - 3);
     return t;
 }
 
@@ -799,8 +821,12 @@ void frmMain::StepHistory(bool undo) {
     UpdateUndoActions();
 }
 
-void frmMain::UndoCommand() { StepHistory(true); }
-void frmMain::RedoCommand() { StepHistory(false); }
+void frmMain::UndoCommand() {
+    StepHistory(true);
+}
+void frmMain::RedoCommand() {
+    StepHistory(false);
+}
 
 void frmMain::SortCommand(SortKey key) {
     SetSaveEditData();
@@ -905,8 +931,7 @@ int frmMain::SubWindowFrameWidth() const {
 void frmMain::FitToChannelWindow() {
     frmCommChInfo* grid = ChannelWindow();
     if (!grid) return;
-    const int needed =
-        Twips(2700) + splitter_->handleWidth() + grid->PreferredWidth() + SubWindowFrameWidth() + 24;
+    const int needed = Twips(2700) + splitter_->handleWidth() + grid->PreferredWidth() + SubWindowFrameWidth() + 24;
     int width = std::max(this->width(), needed);
     if (QScreen* screen = this->screen()) width = std::min(width, screen->availableGeometry().width());
     resize(width, height());

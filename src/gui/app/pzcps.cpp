@@ -7,9 +7,9 @@
 
 #include "app/Startup.h"
 #include "gui/app/frmMain.h"
-#include "gui/platform/StartupReport.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/platform/QtSupport.h"
+#include "gui/platform/StartupReport.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

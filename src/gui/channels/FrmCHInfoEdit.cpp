@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "gui/app/frmMain.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
-#include "gui/channels/frmCommChInfo.h"
 #include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
+#include "gui/app/frmMain.h"
+#include "gui/channels/frmCommChInfo.h"
 #include "gui/platform/QtSupport.h"
 
 namespace pz {
@@ -25,13 +25,15 @@ namespace pz {
 namespace {
 
 // Column codes of the ten drop-downs and the seven check boxes.
-const int kComboCodes[10] = {kColRxTone, kColTxTone,      kColTxPower,     kColOptSignal, kColPttId,
+const int kComboCodes[10] = {kColRxTone,  kColTxTone,   kColTxPower,     kColOptSignal,   kColPttId,
                              kColSpacing, kColBusyLock, kColRevTalkMode, kColAutoDialMem, kColSignalLogic};
 const int kComboLabels[10] = {15005, 15006, 15007, 15008, 15009, 15010, 15011, 15012, 15013, 15022};
 const int kCheckCodes[7] = {kColScanSkip, kColScramble, kColTxInhibit, kColTalkaround,
                             kColReverse,  kColWhisper,  kColCompander};
 
-bool IsEnter(QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool IsEnter(QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -47,7 +49,8 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
     };
     selector_ = new QComboBox;
     selector_->setObjectName("Combo1");
-    for (int n = 1; n <= 128; ++n) selector_->addItem(QString::number(n));
+    for (int n = 1; n <= 128; ++n)
+        selector_->addItem(QString::number(n));
     selector_->addItem("VFO");
     grid->addWidget(label(15001), 0, 0);
     grid->addWidget(selector_, 0, 1);
@@ -88,15 +91,18 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
     offsetShown_ = s_.habits.UseOffsetFre;
     FilterTyping(text2_, [this, keep](char c) { return keep(AcceptFrequencyChar(c, offsetShown_), c); });
     FilterTyping(text4_, [keep](char c) { return keep(AcceptDigitChar(c), c); });
-    for (QLineEdit* n : name_) FilterTyping(n, AcceptNameChar);
+    for (QLineEdit* n : name_)
+        FilterTyping(n, AcceptNameChar);
     connect(text1_, &QLineEdit::textEdited, this, [this] { dirty_[0] = true; });
     connect(text2_, &QLineEdit::textEdited, this, [this] { dirty_[1] = true; });
     connect(text4_, &QLineEdit::textEdited, this, [this] { dirty_[3] = true; });
     for (int i = 0; i < 5; ++i)
         connect(name_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             dirty_[2] = true;
-            if (!t.isEmpty() && i < 4) name_[i + 1]->setFocus();
-            else if (!t.isEmpty()) StoreName();
+            if (!t.isEmpty() && i < 4)
+                name_[i + 1]->setFocus();
+            else if (!t.isEmpty())
+                StoreName();
         });
 
     for (int i = 0; i < 10; ++i) {
@@ -148,8 +154,11 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
         case Change::AllChannels:
         case Change::IdCodeLength:
         case Change::DtmfMemories:
-        case Change::DocumentReplaced: SetGridEditData(false); break;
-        default: break;
+        case Change::DocumentReplaced:
+            SetGridEditData(false);
+            break;
+        default:
+            break;
         }
     });
 }
@@ -158,18 +167,23 @@ FrmCHInfoEdit::~FrmCHInfoEdit() = default;
 
 void FrmCHInfoEdit::ApplyCaptions() {
     setWindowTitle(Q(s_.GetLangText(15000)));
-    for (auto& [l, id] : labels_) l->setText(Q(s_.GetLangText(id)));
+    for (auto& [l, id] : labels_)
+        l->setText(Q(s_.GetLangText(id)));
     txLabel_->setText(Q(s_.GetLangText(s_.habits.UseOffsetFre ? 15100 : 15003)));
     const int checkIds[7] = {15014, 15015, 15016, 15017, 15018, 15019, 15020};
-    for (int i = 0; i < 7; ++i) check1_[i]->setText(Q(s_.GetLangText(checkIds[i])));
+    for (int i = 0; i < 7; ++i)
+        check1_[i]->setText(Q(s_.GetLangText(checkIds[i])));
     SetCloseHelpCaptions(s_, this);
 }
 
-int FrmCHInfoEdit::ShownChannel() const { return selector_->currentIndex() + 1; }
+int FrmCHInfoEdit::ShownChannel() const {
+    return selector_->currentIndex() + 1;
+}
 
 void FrmCHInfoEdit::FillCombo(QComboBox* box, const ListBox& list, int storedIndex) {
     box->clear();
-    for (const auto& item : list.Items) box->addItem(Q(item));
+    for (const auto& item : list.Items)
+        box->addItem(Q(item));
     box->setCurrentIndex(-1);
     std::string text = ListTextOf(list, storedIndex);
     int index = box->findText(Q(text));
@@ -180,7 +194,8 @@ void FrmCHInfoEdit::ShowBusyLockBox(int number) {
     const BusyLockChoices choices = SyncBusyLock(s_, number, true);
     QComboBox* box = combo2_[6];
     box->clear();
-    for (int i = 0; i < choices.Entries && i < busyMaster_.Count(); ++i) box->addItem(Q(busyMaster_.Items[i]));
+    for (int i = 0; i < choices.Entries && i < busyMaster_.Count(); ++i)
+        box->addItem(Q(busyMaster_.Items[i]));
     box->setCurrentIndex(choices.Selected);
 }
 
@@ -237,7 +252,8 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
             name_[i]->setEnabled(memory);
             name_[i]->setText(memory && i < static_cast<int>(name.size()) ? QString(QChar(name[i])) : QString());
         }
-        for (int i = 0; i < 10; ++i) combo2_[i]->setEnabled(true);
+        for (int i = 0; i < 10; ++i)
+            combo2_[i]->setEnabled(true);
         FillCombo(combo2_[0], EditListFor(s_, 0), ch.RxTone);
         FillCombo(combo2_[1], EditListFor(s_, 1), ch.TxTone);
         FillCombo(combo2_[2], EditListFor(s_, 2), ch.TxPower);
@@ -249,7 +265,8 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
         ListBox autoDial;
         autoDial.Items = AutoDialMemPicker(s_);
         combo2_[8]->clear();
-        for (const auto& item : autoDial.Items) combo2_[8]->addItem(Q(item));
+        for (const auto& item : autoDial.Items)
+            combo2_[8]->addItem(Q(item));
         int dial = combo2_[8]->findText(QString::number(ch.AutoDialMem));
         combo2_[8]->setCurrentIndex(ch.AutoDialMem == 0 || dial < 0 ? 0 : dial);
         ShowBusyLockBox(number);
@@ -279,9 +296,9 @@ void FrmCHInfoEdit::ReShowEditTxFre(bool showOffset) {
 
 void FrmCHInfoEdit::Store(int code, const std::string& value) {
     Guarded(s_, "FrmCHInfoEdit_Store", [&] {
-        const int number = code == kColName ? (main_.ChannelWindow() ? main_.ChannelWindow()->CurrentCell().Row
-                                                                     : ShownChannel())
-                                            : ShownChannel();
+        const int number = code == kColName
+                               ? (main_.ChannelWindow() ? main_.ChannelWindow()->CurrentCell().Row : ShownChannel())
+                               : ShownChannel();
         s_.history.NameNextChange(s_.GetLangText(10222) + " " + GridRowTitle(number));
         SetChannelCell(s_, number, code, value);
         SetGridEditData(false);
@@ -304,7 +321,8 @@ void FrmCHInfoEdit::StoreName() {
     if (!dirty_[2]) return;
     dirty_[2] = false;
     std::string name;
-    for (QLineEdit* n : name_) name += n->text().isEmpty() ? std::string(" ") : S(n->text());
+    for (QLineEdit* n : name_)
+        name += n->text().isEmpty() ? std::string(" ") : S(n->text());
     Store(kColName, name);
 }
 
@@ -376,9 +394,12 @@ bool FrmCHInfoEdit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == text2_ && text2_->text().isEmpty())
         text2_->setText(text1_->text());
     if (event->type() == QEvent::FocusOut) {
-        if (watched == text1_) StoreText1();
-        else if (watched == text2_) StoreText2();
-        else if (watched == text4_) StoreIdCode();
+        if (watched == text1_)
+            StoreText1();
+        else if (watched == text2_)
+            StoreText2();
+        else if (watched == text4_)
+            StoreIdCode();
         else
             for (QLineEdit* n : name_)
                 if (watched == n && !name_[0]->hasFocus() && !name_[1]->hasFocus() && !name_[2]->hasFocus() &&

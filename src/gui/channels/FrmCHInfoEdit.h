@@ -30,7 +30,6 @@ class FrmCHInfoEdit : public QDialog {
     void ReShowEditTxFre(bool showOffset);
     void CommitPendingEdit();
 
-
     int ShownChannel() const;
     QComboBox* Selector() const { return selector_; }
     QLineEdit* Text1() const { return text1_; }
@@ -74,7 +73,7 @@ class FrmCHInfoEdit : public QDialog {
     ChangeNotifier::Subscription changes_;
     bool wandToSave_ = true;
     bool offsetShown_ = false; // the transmit box shows a signed offset
-    bool dirty_[4] = {}; // Text1, Text2, name, Text4
+    bool dirty_[4] = {};       // Text1, Text2, name, Text4
 };
 
 } // namespace pz

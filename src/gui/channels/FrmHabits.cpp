@@ -38,7 +38,8 @@ FrmHabits::FrmHabits(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
 void FrmHabits::CommandOK_Click() {
     const auto flags = HabitFlags(s_.habits);
-    for (int i = 0; i < 5; ++i) *flags[i] = check_[i]->isChecked();
+    for (int i = 0; i < 5; ++i)
+        *flags[i] = check_[i]->isChecked();
     SaveHabits(s_);
     accept();
 }

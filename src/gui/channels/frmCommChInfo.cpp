@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "gui/app/frmMain.h"
-#include "gui/channels/FrmCHInfoEdit.h"
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
+#include "gui/app/frmMain.h"
+#include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/platform/QtSupport.h"
 
 namespace pz {
@@ -35,7 +35,9 @@ bool IsCutCopyPaste(QKeyEvent* key) {
            key->key() == Qt::Key_Insert;
 }
 
-bool IsEnter(QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool IsEnter(QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 // The one printable character a key press types, or 0.
 char PrintableChar(QKeyEvent* key, bool* above127) {
@@ -51,8 +53,7 @@ char PrintableChar(QKeyEvent* key, bool* above127) {
 
 } // namespace
 
-frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
-    : QWidget(parent), s_(s), main_(main) {
+frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent) : QWidget(parent), s_(s), main_(main) {
     setObjectName("frmCommChInfo");
     setAttribute(Qt::WA_DeleteOnClose);
     grid_ = new QTableWidget(kGridRows - 1, kGridColumns, this);
@@ -99,15 +100,13 @@ frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
         combos_[i]->setObjectName(QString("Combo%1").arg(i + 1));
         combos_[i]->hide();
         combos_[i]->installEventFilter(this);
-        connect(combos_[i], &QComboBox::activated, this, [this] {
-            Guarded(s_, "frmCommChInfo_Combo_Click", [&] { CommitCellEdit(); });
-        });
+        connect(combos_[i], &QComboBox::activated, this,
+                [this] { Guarded(s_, "frmCommChInfo_Combo_Click", [&] { CommitCellEdit(); }); });
     }
     grid_->installEventFilter(this);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this, &frmCommChInfo::ShowContextMenu);
-    connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col) { CurrentChanged(row + 1, col); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) { CurrentChanged(row + 1, col); });
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) {
         if (doubleClickTimer_.isActive()) return;
         if (GridCell{row + 1, col} == current_ && !VisibleEditor()) EnterCell(row + 1, col);
@@ -125,8 +124,10 @@ frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
         OpenEditDialog();
     });
     connect(closeButton_, &QPushButton::clicked, this, [this] {
-        if (parentWidget()) parentWidget()->close();
-        else close();
+        if (parentWidget())
+            parentWidget()->close();
+        else
+            close();
     });
     scrollTimer_.setSingleShot(true);
     scrollTimer_.setInterval(500);
@@ -145,10 +146,17 @@ frmCommChInfo::frmCommChInfo(Session& s, frmMain& main, QWidget* parent)
     });
     changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
         switch (e.What) {
-        case Change::Channel: reShowGrid(e.Number); break;
-        case Change::AllChannels: reShowAllGrid(); break;
-        case Change::DocumentReplaced: SetGridData(); break;
-        default: break;
+        case Change::Channel:
+            reShowGrid(e.Number);
+            break;
+        case Change::AllChannels:
+            reShowAllGrid();
+            break;
+        case Change::DocumentReplaced:
+            SetGridData();
+            break;
+        default:
+            break;
         }
     });
 }
@@ -159,14 +167,18 @@ QComboBox* frmCommChInfo::ComboFor(int column) const {
     return column >= 4 && column <= 9 ? combos_[column == 4 ? 0 : column - 5] : nullptr;
 }
 
-GridCell frmCommChInfo::CursorCell() const { return {grid_->currentRow() + 1, grid_->currentColumn()}; }
+GridCell frmCommChInfo::CursorCell() const {
+    return {grid_->currentRow() + 1, grid_->currentColumn()};
+}
 
 QString frmCommChInfo::CellText(int row, int col) const {
     QTableWidgetItem* item = grid_->item(row - 1, col);
     return item ? item->text() : QString();
 }
 
-int frmCommChInfo::TopRow() const { return grid_->verticalScrollBar()->value() + 1; }
+int frmCommChInfo::TopRow() const {
+    return grid_->verticalScrollBar()->value() + 1;
+}
 
 void frmCommChInfo::InitShowGrid() {
     Guarded(s_, "frmCommChInfo_InitShowGridError", [&] {
@@ -219,7 +231,8 @@ void frmCommChInfo::ChangShowByLanguage() {
         for (int column : {4, 6, 7, 8, 9}) {
             QComboBox* box = ComboFor(column);
             box->clear();
-            for (const auto& item : GridListFor(s_, column).Items) box->addItem(Q(item));
+            for (const auto& item : GridListFor(s_, column).Items)
+                box->addItem(Q(item));
         }
         editButton_->setText(Q(s_.GetLangText(14023)));
         SetCloseHelpCaptions(s_, this);
@@ -241,7 +254,8 @@ void frmCommChInfo::FitColumnsToHeaders() {
 
 int frmCommChInfo::PreferredWidth() const {
     int width = 0;
-    for (int c = 0; c < kGridColumns; ++c) width += grid_->columnWidth(c);
+    for (int c = 0; c < kGridColumns; ++c)
+        width += grid_->columnWidth(c);
     const auto m = layout()->contentsMargins();
     return width + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth() + m.left() + m.right();
 }
@@ -252,17 +266,20 @@ void frmCommChInfo::SetCellText(int row, int col, const QString& text) {
 }
 
 void frmCommChInfo::WriteRow(int row, const std::vector<std::string>& cells) {
-    for (int c = 1; c <= 9; ++c) SetCellText(row, c, Q(cells[c]));
+    for (int c = 1; c <= 9; ++c)
+        SetCellText(row, c, Q(cells[c]));
 }
 
 void frmCommChInfo::ClearRow(int row) {
-    for (int c = 1; c <= 9; ++c) SetCellText(row, c, QString());
+    for (int c = 1; c <= 9; ++c)
+        SetCellText(row, c, QString());
 }
 
 void frmCommChInfo::SetGridData() {
     Guarded(s_, "frmCommChInfo_SetGridData", [&] {
         grid_->setUpdatesEnabled(false);
-        for (int r = 1; r < kGridRows; ++r) ClearRow(r);
+        for (int r = 1; r < kGridRows; ++r)
+            ClearRow(r);
         const auto& plug = s_.doc.CodePlug;
         for (int i = 0; i < UsedChannels(plug); ++i) {
             int n = plug.Channels[i].Number;
@@ -293,8 +310,10 @@ void frmCommChInfo::reShowGrid(int row) {
 void frmCommChInfo::reShowAllGrid() {
     Guarded(s_, "frmCommChInfo_reShowAllGrid", [&] {
         for (int r = 1; r < kGridRows; ++r) {
-            if (FindChannel(s_.doc.CodePlug, r) >= 0) WriteRow(r, GridRowTexts(s_, r, s_.habits.UseOffsetFre));
-            else if (!CellText(r, 1).isEmpty()) ClearRow(r);
+            if (FindChannel(s_.doc.CodePlug, r) >= 0)
+                WriteRow(r, GridRowTexts(s_, r, s_.habits.UseOffsetFre));
+            else if (!CellText(r, 1).isEmpty())
+                ClearRow(r);
         }
     });
 }
@@ -325,7 +344,8 @@ void frmCommChInfo::SetEditDisable() {
     if (QWidget* editor = VisibleEditor(); editor && editor->hasFocus()) grid_->setFocus();
     text1_->hide();
     text2_->hide();
-    for (QComboBox* c : combos_) c->hide();
+    for (QComboBox* c : combos_)
+        c->hide();
 }
 
 void frmCommChInfo::PlaceEditor(QWidget* editor, int row, int col) {
@@ -499,8 +519,10 @@ void frmCommChInfo::Text1FocusOut() {
         const GridCell c = editorCell_;
         std::string typed = S(text1_->text());
         text1Dirty_ = false;
-        if (c.Col == 2 && s_.habits.UseOffsetFre) SetChannelCell(s_, c.Row, kColTx, typed);
-        else SetChannelCell(s_, c.Row, c.Col == 2 ? kColTx : kColRxFreq, FormatFrequencyEntry(typed));
+        if (c.Col == 2 && s_.habits.UseOffsetFre)
+            SetChannelCell(s_, c.Row, kColTx, typed);
+        else
+            SetChannelCell(s_, c.Row, c.Col == 2 ? kColTx : kColRxFreq, FormatFrequencyEntry(typed));
     });
     committing_ = false;
 }
@@ -518,8 +540,10 @@ bool frmCommChInfo::Text1Key(QKeyEvent* key) {
             const int col = editorCell_.Col;
             const bool empty = text1_->text().isEmpty();
             if (col >= 1 && col <= 3) CommitCellEdit();
-            if (col == 1 && empty) GridNextLine();
-            else GridNextCol();
+            if (col == 1 && empty)
+                GridNextLine();
+            else
+                GridNextCol();
         });
         return true;
     }
@@ -571,13 +595,17 @@ bool frmCommChInfo::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == text1_) Text1FocusOut();
-        else if (watched == text2_ && text2_->isVisible() && text2_->isEnabled() && text2Dirty_) CommitCellEdit();
+        if (watched == text1_)
+            Text1FocusOut();
+        else if (watched == text2_ && text2_->isVisible() && text2_->isEnabled() && text2Dirty_)
+            CommitCellEdit();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void frmCommChInfo::OpenEditDialog() { main_.OpenEditDialog(); }
+void frmCommChInfo::OpenEditDialog() {
+    main_.OpenEditDialog();
+}
 
 void frmCommChInfo::SetTopRow(int top) {
     codeMoveTopRow_ = true;
@@ -629,7 +657,8 @@ void frmCommChInfo::RunChannelCommand(ChannelCommand command) {
         } else if (t < top) {
             top = 1;
         } else {
-            while (t > top + visibleRows_ - 1) ++top;
+            while (t > top + visibleRows_ - 1)
+                ++top;
         }
         SetTopRow(top);
         codeMoveTopRow_ = true;

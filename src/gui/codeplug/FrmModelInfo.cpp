@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/DocumentCommands.h"
-#include "gui/app/frmMain.h"
 #include "codeplug/Catalogue.h"
+#include "gui/app/frmMain.h"
 #include "gui/platform/QtSupport.h"
 
 namespace pz {
@@ -36,7 +36,8 @@ FrmModelInfo::FrmModelInfo(Session& s, frmMain* main) : QDialog(main), s_(s), ma
     setMinimumWidth(320);
 
     const std::string model = ModelNameText(s_);
-    for (const auto& m : ModelListFor(model)) combo4_->addItem(Q(m));
+    for (const auto& m : ModelListFor(model))
+        combo4_->addItem(Q(m));
     combo4_->setCurrentIndex(std::max(0, combo4_->findText(Q(model))));
     heldBand_ = s_.band().BandText;
     FillBandList(S(combo4_->currentText()));
@@ -48,7 +49,8 @@ FrmModelInfo::FrmModelInfo(Session& s, frmMain* main) : QDialog(main), s_(s), ma
 
 void FrmModelInfo::FillBandList(const std::string& model) {
     combo3_->clear();
-    for (const auto& b : BandListFor(model)) combo3_->addItem(Q(b));
+    for (const auto& b : BandListFor(model))
+        combo3_->addItem(Q(b));
     combo3_->setCurrentIndex(std::max(0, combo3_->findText(Q(heldBand_))));
 }
 

@@ -35,8 +35,10 @@ constexpr Keys kText2Keys[12] = {Keys::Decimal, Keys::Decimal, Keys::Decimal, Ke
 std::optional<char> KeyRule(Keys keys, char c) {
     const bool digit = c >= '0' && c <= '9';
     switch (keys) {
-    case Keys::Decimal: return digit || c == '.' ? std::optional<char>(c) : std::nullopt;
-    case Keys::Digits: return digit ? std::optional<char>(c) : std::nullopt;
+    case Keys::Decimal:
+        return digit || c == '.' ? std::optional<char>(c) : std::nullopt;
+    case Keys::Digits:
+        return digit ? std::optional<char>(c) : std::nullopt;
     default:
         return digit || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? std::optional<char>(c) : std::nullopt;
     }
@@ -132,13 +134,18 @@ FrmCHBatch::FrmCHBatch(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     // The lists.
     const ListBox tones = MakeToneBox(s_.GetLangText(15030));
     for (int i : {0, 1})
-        for (const auto& t : tones.Items) combo1_[i]->addItem(Q(t));
-    const std::vector<std::vector<int>> lists = {{15044, 15045, 15046}, {15030, 15043}, {15030, 15037, 15038, 15039},
-                                                 {15040, 15041, 15042}, {15030, 15031, 15032, 15033}, {15034, 15035}};
+        for (const auto& t : tones.Items)
+            combo1_[i]->addItem(Q(t));
+    const std::vector<std::vector<int>> lists = {{15044, 15045, 15046},        {15030, 15043},
+                                                 {15030, 15037, 15038, 15039}, {15040, 15041, 15042},
+                                                 {15030, 15031, 15032, 15033}, {15034, 15035}};
     for (int i = 0; i < 6; ++i)
-        for (int id : lists[i]) combo1_[2 + i]->addItem(Q(s_.GetLangText(id)));
-    for (const auto& t : AutoDialMemPicker(s_)) combo1_[8]->addItem(Q(t));
-    for (int id : {15050, 15051}) combo1_[9]->addItem(Q(s_.GetLangText(id)));
+        for (int id : lists[i])
+            combo1_[2 + i]->addItem(Q(s_.GetLangText(id)));
+    for (const auto& t : AutoDialMemPicker(s_))
+        combo1_[8]->addItem(Q(t));
+    for (int id : {15050, 15051})
+        combo1_[9]->addItem(Q(s_.GetLangText(id)));
 
     ChangShowByLanguage();
     SetShowData();
@@ -146,7 +153,9 @@ FrmCHBatch::FrmCHBatch(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     resize(std::max(sizeHint().width(), Twips(16000)), std::max(sizeHint().height(), Twips(9000)));
 }
 
-QRadioButton* FrmCHBatch::Option(int group, int i) const { return options_[group][i]; }
+QRadioButton* FrmCHBatch::Option(int group, int i) const {
+    return options_[group][i];
+}
 
 QWidget* FrmCHBatch::MakeValuesPanel() {
     auto* panel = new QWidget;
@@ -202,7 +211,8 @@ QWidget* FrmCHBatch::MakeValuesPanel() {
             lines->addLayout(modes);
             lines->addLayout(inputs);
             row->addLayout(lines);
-            for (int b = 0; b < 3; ++b) modes->addWidget(options_[3][b]);
+            for (int b = 0; b < 3; ++b)
+                modes->addWidget(options_[3][b]);
             modes->addStretch(1);
             row = inputs;
             captions_.emplace_back(options_[3][0], 26052);
@@ -250,8 +260,10 @@ QWidget* FrmCHBatch::MakeValuesPanel() {
             upDown(row, 8);
             break;
         default:
-            if (i < kBatchScanSkip) row->addWidget(combo1_[i - kBatchPower + 2]);
-            else row->addWidget(check1_[i - kBatchScanSkip]);
+            if (i < kBatchScanSkip)
+                row->addWidget(combo1_[i - kBatchPower + 2]);
+            else
+                row->addWidget(check1_[i - kBatchScanSkip]);
         }
         row->addStretch(1);
         if (i < kBatchScanSkip) {
@@ -289,10 +301,12 @@ QWidget* FrmCHBatch::MakeSelectionPanel() {
     captions_.emplace_back(all, 26045);
     captions_.emplace_back(none, 26046);
     connect(all, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* c : check2_) c->setChecked(true);
+        for (QCheckBox* c : check2_)
+            c->setChecked(true);
     });
     connect(none, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* c : check2_) c->setChecked(false);
+        for (QCheckBox* c : check2_)
+            c->setChecked(false);
     });
     grid->addWidget(all, 7, 0);
     grid->addWidget(none, 7, 1);
@@ -304,8 +318,10 @@ void FrmCHBatch::ChangShowByLanguage() {
     setWindowTitle(Q(s_.GetLangText(26000)));
     for (auto& [w, id] : captions_) {
         const QString text = Q(s_.GetLangText(id));
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-        else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(text);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(text);
     }
     fun_->setText(Q(s_.GetLangText(panels_->currentIndex() == 0 ? 26005 : 26006)));
 }
@@ -318,14 +334,17 @@ void FrmCHBatch::SetShowData() {
     const QString low = Q(FormatMHz(s_.band().BandLow));
     text2_[0]->setText(low);
     text2_[3]->setText(low);
-    for (int i : {1, 4, 5, 6, 8, 9, 11}) text2_[i]->setText("0");
+    for (int i : {1, 4, 5, 6, 8, 9, 11})
+        text2_[i]->setText("0");
     text2_[2]->setText("0.00000");
     text2_[10]->setText("000");
     text1_[0]->setText("1");
     text1_[1]->setText("128");
     check3_[2]->setChecked(true);
-    for (int g = 1; g <= 10; ++g) options_[g][0]->setChecked(true);
-    for (QComboBox* c : combo1_) c->setCurrentIndex(0);
+    for (int g = 1; g <= 10; ++g)
+        options_[g][0]->setChecked(true);
+    for (QComboBox* c : combo1_)
+        c->setCurrentIndex(0);
     text2_[10]->setMaxLength(s_.doc.CodePlug.Features.Dtmf.DtmfSignal != 0 ? 3 : 10);
     text2_[11]->setMaxLength(10);
     ShowBatchFun();
@@ -348,8 +367,8 @@ void FrmCHBatch::SelectionClicked(int i, bool on) {
 
 void FrmCHBatch::UpdateEnabling() {
     const bool range = options_[1][1]->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(text1_[0]), static_cast<QWidget*>(text1_[1]),
-                       static_cast<QWidget*>(check4_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(text1_[0]), static_cast<QWidget*>(text1_[1]), static_cast<QWidget*>(check4_)})
         w->setEnabled(range);
     const bool offset = options_[3][1]->isChecked(), start = options_[3][2]->isChecked();
     text2_[2]->setEnabled(offset);
@@ -380,7 +399,8 @@ void FrmCHBatch::UpdateEnabling() {
 
 BatchRequest FrmCHBatch::Request() const {
     BatchRequest r = DefaultBatchRequest(s_);
-    for (int i = 0; i < kBatchAttributes; ++i) r.Selected[i] = check2_[i]->isChecked();
+    for (int i = 0; i < kBatchAttributes; ++i)
+        r.Selected[i] = check2_[i]->isChecked();
     r.AllChannels = options_[1][0]->isChecked();
     r.From = S(text1_[0]->text());
     r.To = S(text1_[1]->text());
@@ -413,10 +433,12 @@ BatchRequest FrmCHBatch::Request() const {
     r.IdStart = S(text2_[10]->text());
     r.IdInterval = S(text2_[11]->text());
     r.IdDown = options_[8][1]->isChecked();
-    for (int i = 0; i < 8; ++i) r.Lists[i] = std::max(0, combo1_[2 + i]->currentIndex());
+    for (int i = 0; i < 8; ++i)
+        r.Lists[i] = std::max(0, combo1_[2 + i]->currentIndex());
     // The auto-dial list shows memory numbers: entry 0 is none.
     r.Lists[kBatchAutoDial - kBatchPower] = combo1_[8]->currentIndex() <= 0 ? 0 : combo1_[8]->currentText().toInt();
-    for (int i = 0; i < 7; ++i) r.Flags[i] = check1_[i]->isChecked();
+    for (int i = 0; i < 7; ++i)
+        r.Flags[i] = check1_[i]->isChecked();
     return r;
 }
 
@@ -427,9 +449,8 @@ void FrmCHBatch::NormaliseBox(int index) {
     r.TxMode = index == 2 ? BatchTxMode::Offset : BatchTxMode::Start;
     r.NameNumbered = true;
     NormaliseBatchInputs(s_, r);
-    const std::string values[12] = {r.RxStart,        r.RxStep,    r.TxOffset,  r.TxStart,
-                                    r.TxStep,         r.RxToneInterval, r.TxToneInterval, r.NameText,
-                                    r.NameStart,      r.NameStep,  r.IdStart,   r.IdInterval};
+    const std::string values[12] = {r.RxStart,        r.RxStep,   r.TxOffset,  r.TxStart,  r.TxStep,  r.RxToneInterval,
+                                    r.TxToneInterval, r.NameText, r.NameStart, r.NameStep, r.IdStart, r.IdInterval};
     if (text2_[index]->text() != Q(values[index])) text2_[index]->setText(Q(values[index]));
 }
 
@@ -443,9 +464,9 @@ void FrmCHBatch::CommandApply_Click() {
         ApplyBatch(s_, r, [&] { return unit(generator); });
         // The boxes show the values as they were used.
         NormaliseBatchInputs(s_, r);
-        const std::string used[12] = {r.RxStart,        r.RxStep,    r.TxOffset,  r.TxStart,
-                                      r.TxStep,         r.RxToneInterval, r.TxToneInterval, r.NameText,
-                                      r.NameStart,      r.NameStep,  r.IdStart,   r.IdInterval};
+        const std::string used[12] = {r.RxStart,   r.RxStep,         r.TxOffset,       r.TxStart,
+                                      r.TxStep,    r.RxToneInterval, r.TxToneInterval, r.NameText,
+                                      r.NameStart, r.NameStep,       r.IdStart,        r.IdInterval};
         for (int i = 0; i < 12; ++i)
             if (text2_[i]->text() != Q(used[i])) text2_[i]->setText(Q(used[i]));
     });

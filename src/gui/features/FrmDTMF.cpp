@@ -58,9 +58,8 @@ FrmDTMF::FrmDTMF(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     check_ = new QCheckBox(encode);
     check_->setObjectName("Check1");
     eg->addWidget(check_, kDtmfEncodeLists, 1);
-    connect(check_, &QCheckBox::clicked, this, [this](bool on) {
-        Guarded(s_, "FrmDTMF_Check1_Click", [&] { ChooseDtmfSideTone(s_, view_, on); });
-    });
+    connect(check_, &QCheckBox::clicked, this,
+            [this](bool on) { Guarded(s_, "FrmDTMF_Check1_Click", [&] { ChooseDtmfSideTone(s_, view_, on); }); });
     auto* dg = new QGridLayout(decode);
     for (int j = 0; j < kDtmfDecodeLists; ++j) {
         combo2_[j] = new QComboBox(decode);
@@ -114,16 +113,22 @@ FrmDTMF::FrmDTMF(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
 
 void FrmDTMF::SetDtmfCaptions() {
     setWindowTitle(Q(s_.GetLangText(18000)));
-    for (int p = 0; p < 3; ++p) tabs_->setTabText(p, Q(s_.GetLangText(18002 + p)));
-    for (int i = 0; i < kDtmfEncodeLists; ++i) label1_[i]->setText(Q(s_.GetLangText(18005 + i)));
+    for (int p = 0; p < 3; ++p)
+        tabs_->setTabText(p, Q(s_.GetLangText(18002 + p)));
+    for (int i = 0; i < kDtmfEncodeLists; ++i)
+        label1_[i]->setText(Q(s_.GetLangText(18005 + i)));
     check_->setText(Q(s_.GetLangText(18030)));
-    for (int j = 0; j < kDtmfDecodeLists; ++j) label2_[j]->setText(Q(s_.GetLangText(18010 + j)));
-    for (int k = 0; k < 4; ++k) label3_[k]->setText(Q(s_.GetLangText(18016 + k)));
+    for (int j = 0; j < kDtmfDecodeLists; ++j)
+        label2_[j]->setText(Q(s_.GetLangText(18010 + j)));
+    for (int k = 0; k < 4; ++k)
+        label3_[k]->setText(Q(s_.GetLangText(18016 + k)));
 }
 
 void FrmDTMF::Redraw() {
-    for (int i = 0; i < kDtmfEncodeLists; ++i) ShowList(combo1_[i], view_.Encode[i], label1_[i]);
-    for (int j = 0; j < kDtmfDecodeLists; ++j) ShowList(combo2_[j], view_.Decode[j], label2_[j]);
+    for (int i = 0; i < kDtmfEncodeLists; ++i)
+        ShowList(combo1_[i], view_.Encode[i], label1_[i]);
+    for (int j = 0; j < kDtmfDecodeLists; ++j)
+        ShowList(combo2_[j], view_.Decode[j], label2_[j]);
     {
         const QSignalBlocker block(check_);
         check_->setChecked(view_.SideTone);

@@ -16,7 +16,9 @@ namespace pz {
 namespace {
 
 // The caption of each drop-down (Combo1(30) has none of its own).
-int CaptionId(int i) { return i < 29 ? 16001 + i : (i == 29 ? 16035 : 16004); }
+int CaptionId(int i) {
+    return i < 29 ? 16001 + i : (i == 29 ? 16035 : 16004);
+}
 
 } // namespace
 
@@ -94,13 +96,16 @@ FrmOptFeatures::FrmOptFeatures(Session& s, QWidget* parent) : QWidget(parent), s
 
 void FrmOptFeatures::SetOptCaptions() {
     setWindowTitle(Q(s_.GetLangText(16000)));
-    for (int i = 0; i < kOptCombos; ++i) label_[i]->setText(Q(s_.GetLangText(CaptionId(i))));
-    for (int j = 0; j < kOptChecks; ++j) check_[j]->setText(Q(s_.GetLangText(16030 + j)));
+    for (int i = 0; i < kOptCombos; ++i)
+        label_[i]->setText(Q(s_.GetLangText(CaptionId(i))));
+    for (int j = 0; j < kOptChecks; ++j)
+        check_[j]->setText(Q(s_.GetLangText(16030 + j)));
     textLabel_->setText(Q(s_.GetLangText(16039)));
 }
 
 void FrmOptFeatures::Redraw() {
-    for (int i = 0; i < kOptCombos; ++i) ShowList(combo_[i], view_.Combo[i], label_[i]);
+    for (int i = 0; i < kOptCombos; ++i)
+        ShowList(combo_[i], view_.Combo[i], label_[i]);
     // The display option has no label of its own.
     label_[kOptChDispOption]->hide();
     for (int j = 0; j < kOptChecks; ++j) {
@@ -118,7 +123,8 @@ void FrmOptFeatures::Redraw() {
 
 void FrmOptFeatures::TextEdited(int box) {
     std::string boxes;
-    for (QLineEdit* t : text_) boxes += t->text().isEmpty() ? ' ' : static_cast<char>(t->text()[0].unicode());
+    for (QLineEdit* t : text_)
+        boxes += t->text().isEmpty() ? ' ' : static_cast<char>(t->text()[0].unicode());
     Guarded(s_, "FrmOptFeatures_Text1_Change", [&] { ChooseOptText(s_, view_, boxes); });
     // After a character the focus moves on; after the twelfth, to the next box below.
     if (!text_[box]->text().isEmpty()) {

@@ -57,7 +57,8 @@ FrmRadio::FrmRadio(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
         if (e.What != Change::DocumentReplaced) return;
         dirty_ = false;
-        for (int n = 1; n <= kFmPresetCount; ++n) grid_->item(n - 1, 1)->setText(Q(FmPresetText(s_, n)));
+        for (int n = 1; n <= kFmPresetCount; ++n)
+            grid_->item(n - 1, 1)->setText(Q(FmPresetText(s_, n)));
         if (row_ >= 1) text1_->setText(CellText(row_).left(kFmEditLength));
     });
 }
@@ -104,8 +105,10 @@ void FrmRadio::PlaceEditor() {
 }
 
 void FrmRadio::MoveTo(int row) {
-    if (grid_->currentRow() == row - 1) EnterCell(row);
-    else grid_->setCurrentCell(row - 1, 1);
+    if (grid_->currentRow() == row - 1)
+        EnterCell(row);
+    else
+        grid_->setCurrentCell(row - 1, 1);
 }
 
 bool FrmRadio::eventFilter(QObject* watched, QEvent* event) {

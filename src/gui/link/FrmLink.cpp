@@ -13,10 +13,10 @@
 
 #include "app/IniFile.h"
 #include "codeplug/Catalogue.h"
-#include "link/MemoryMap.h"
-#include "link/Transfer.h"
 #include "gui/platform/QtSerialLink.h"
 #include "gui/platform/QtSupport.h"
+#include "link/MemoryMap.h"
+#include "link/Transfer.h"
 
 namespace pz {
 
@@ -118,13 +118,14 @@ FrmRadioInfo::FrmRadioInfo(Session& s, QWidget* parent) : QWidget(parent) {
     model->addItem(Q(ModelOfPlatform(r.InfoPlatform, BandTextOf(r.BandCode))));
     auto* band = new QComboBox;
     band->setObjectName("Combo1_1");
-    for (const auto& b : BandTable()) band->addItem(b.Text);
+    for (const auto& b : BandTable())
+        band->addItem(b.Text);
     band->setCurrentIndex(band->findText(Q(BandTextOf(r.BandCode))));
     // The five band families; the radio's band shows when it is one of them.
     auto* family = new QComboBox;
     family->setObjectName("Combo1_2");
-    for (const char* f : {"400 - 470 MHz", "136 - 174 MHz", "350 - 399.995 MHz", "245 - 245.9875 MHz",
-                          "244 - 247.9875 MHz"})
+    for (const char* f :
+         {"400 - 470 MHz", "136 - 174 MHz", "350 - 399.995 MHz", "245 - 245.9875 MHz", "244 - 247.9875 MHz"})
         family->addItem(f);
     family->setCurrentIndex(std::max(0, family->findText(Q(BandTextOf(r.BandCode)))));
     add(0, 0, 21005, model);
@@ -153,8 +154,10 @@ FrmRadioInfo::FrmRadioInfo(Session& s, QWidget* parent) : QWidget(parent) {
     auto* closeButton = new QPushButton;
     closeButton->setObjectName("CommandClose");
     connect(closeButton, &QPushButton::clicked, this, [this] {
-        if (parentWidget()) parentWidget()->close();
-        else close();
+        if (parentWidget())
+            parentWidget()->close();
+        else
+            close();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -185,7 +188,8 @@ FrmSetComm::FrmSetComm(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     layout->addWidget(frame);
     auto [ok, cancel] = AddOkCancelRow(s_, this, layout);
     Refresh();
-    if (s_.settings.ComPort >= 1 && s_.settings.ComPort <= kPortCount) options_[s_.settings.ComPort - 1]->setChecked(true);
+    if (s_.settings.ComPort >= 1 && s_.settings.ComPort <= kPortCount)
+        options_[s_.settings.ComPort - 1]->setChecked(true);
     connect(&timer_, &QTimer::timeout, this, &FrmSetComm::Refresh);
     timer_.start(1000);
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -6,8 +6,8 @@
 
 #include "app/IniFile.h"
 #include "app/Session.h"
-#include "link/PosixSerial.h"
 #include "gui/platform/QtSupport.h"
+#include "link/PosixSerial.h"
 
 namespace pz {
 
@@ -39,10 +39,17 @@ bool QtSerialPort::Open(int stopBits, std::string& error) {
     }
     int code = EIO;
     switch (port_.error()) {
-    case QSerialPort::PermissionError: code = EACCES; break;
-    case QSerialPort::DeviceNotFoundError: code = ENOENT; break;
-    case QSerialPort::OpenError: code = EBUSY; break;
-    default: break;
+    case QSerialPort::PermissionError:
+        code = EACCES;
+        break;
+    case QSerialPort::DeviceNotFoundError:
+        code = ENOENT;
+        break;
+    case QSerialPort::OpenError:
+        code = EBUSY;
+        break;
+    default:
+        break;
     }
     error = OpenErrorText(device, code);
     return false;
@@ -75,7 +82,9 @@ QtLinkTimer::QtLinkTimer() {
     });
 }
 
-void QtLinkTimer::Start(int milliseconds) { timer_.start(milliseconds); }
+void QtLinkTimer::Start(int milliseconds) {
+    timer_.start(milliseconds);
+}
 
 PortTable CurrentPortTable(const Session& s) {
     std::vector<SystemPort> system;

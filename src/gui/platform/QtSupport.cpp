@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -84,7 +84,9 @@ class CharRuleValidator : public QValidator {
 
 } // namespace
 
-void FilterTyping(QLineEdit* box, CharRule rule) { box->setValidator(new CharRuleValidator(std::move(rule), box)); }
+void FilterTyping(QLineEdit* box, CharRule rule) {
+    box->setValidator(new CharRuleValidator(std::move(rule), box));
+}
 
 } // namespace pz
 
@@ -165,8 +167,10 @@ void AddCloseRow(const Session& s, QWidget* window, QBoxLayout* layout) {
     auto* close = new QPushButton(window);
     close->setObjectName("CommandClose");
     QObject::connect(close, &QPushButton::clicked, window, [window] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame->close();
-        else window->close();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            frame->close();
+        else
+            window->close();
     });
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -179,10 +183,12 @@ void AddCloseRow(const Session& s, QWidget* window, QBoxLayout* layout) {
 void ShowList(QComboBox* box, const ListControl& list, QWidget* label) {
     const QSignalBlocker block(box);
     bool same = box->count() == static_cast<int>(list.Items.size());
-    for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i) == Q(list.Items[i]);
+    for (int i = 0; same && i < box->count(); ++i)
+        same = box->itemText(i) == Q(list.Items[i]);
     if (!same) {
         box->clear();
-        for (const auto& item : list.Items) box->addItem(Q(item));
+        for (const auto& item : list.Items)
+            box->addItem(Q(item));
     }
     box->setCurrentIndex(list.Selected);
     box->setEnabled(list.Enabled);

@@ -22,9 +22,15 @@ class QComboBox;
 
 namespace pz {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-inline std::string S(const QString& s) { return s.toStdString(); }
-inline int Twips(int twips) { return twips / 15; }
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string S(const QString& s) {
+    return s.toStdString();
+}
+inline int Twips(int twips) {
+    return twips / 15;
+}
 
 // Sets the captions of the buttons named CommandOK and CommandCancel (9017,
 // 9018) or CommandClose and CommandHelp (9023, 9025) found in the window.

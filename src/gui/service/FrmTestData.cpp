@@ -62,11 +62,13 @@ FrmTestData::FrmTestData(Session& s, FileChooser& chooser, QWidget* parent)
 }
 
 void FrmTestData::ShowBlock() {
-    for (int i = 0; i < 16; ++i) boxes_[i]->setText(QString::number(block_[i]));
+    for (int i = 0; i < 16; ++i)
+        boxes_[i]->setText(QString::number(block_[i]));
 }
 
 void FrmTestData::ReadBoxes() {
-    for (int i = 0; i < 16; ++i) block_[i] = static_cast<uint8_t>(std::stoi(TestDataBoxValue(S(boxes_[i]->text()))));
+    for (int i = 0; i < 16; ++i)
+        block_[i] = static_cast<uint8_t>(std::stoi(TestDataBoxValue(S(boxes_[i]->text()))));
 }
 
 void FrmTestData::CommandLoad_Click() {
