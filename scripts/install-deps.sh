@@ -10,7 +10,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev qt6-serialport-dev libgl-dev \
-  clang libclang-rt-14-dev \
+  clang libclang-rt-14-dev clang-format \
   fonts-wqy-microhei dpkg-dev
 # A locale with a decimal comma, so the tests can show that numbers never
 # depend on the user's locale.
