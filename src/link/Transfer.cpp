@@ -39,7 +39,7 @@ void TransferController::Setup() {
         endAddress_ = 0x12FF;
     }
     lastPercentage_ = 0;
-    blockRetries_.assign(Nearest(endAddress_ / 16.0) + 1, 3);
+    blockRetries_.assign(Nearest(endAddress_ / 16.0) + 1, kBlockTries);
 }
 
 bool TransferController::OpenPort() {
@@ -57,7 +57,7 @@ bool TransferController::OpenPort() {
 bool TransferController::Begin(int kind, int confirmTextId) {
     lastSucceeded_ = false;
     s_.transfer.TransferKind = kind;
-    SetStep(0);
+    SetStep(kStepIdle);
     receiving_ = false;
     if (!OpenPort()) {
         s_.transfer.TransferKind = kTransferIdle;
@@ -87,21 +87,21 @@ bool TransferController::BeginWrite() {
 bool TransferController::BeginInfo() {
     lastSucceeded_ = false;
     s_.transfer.TransferKind = kTransferInfo;
-    SetStep(0);
+    SetStep(kStepIdle);
     if (!OpenPort()) {
         s_.transfer.TransferKind = kTransferIdle;
         return false;
     }
     handshakeAttempts_ = 0;
-    identityRetries_ = 3;
+    identityRetries_ = kIdentityTries;
     SendProgramRequest();
     return true;
 }
 
 void TransferController::Run() {
     handshakeAttempts_ = 0;
-    identityRetries_ = 3;
-    passwordRetries_ = 3;
+    identityRetries_ = kIdentityTries;
+    passwordRetries_ = kPasswordTries;
     if (!OpenPort()) {
         EndTransfer(false);
         return;
@@ -136,7 +136,7 @@ void TransferController::SendNow(const SentFrame& frame) {
 }
 
 void TransferController::SendProgramRequest() {
-    SetStep(1);
+    SetStep(kStepHandshake);
     receiving_ = true;
     Send(ProgramRequest());
 }
@@ -154,7 +154,7 @@ void TransferController::OnBytes(const uint8_t* data, std::size_t size) {
     }
     auto reply = assembler_.Add(data, size);
     if (!reply) return;
-    const bool atPassword = Step() == 3 && (Kind() == kTransferRead || Kind() == kTransferWrite);
+    const bool atPassword = Step() == kStepPassword && (Kind() == kTransferRead || Kind() == kTransferWrite);
     ReplyKind kind = RecogniseReply(*reply, lastSent_, atPassword);
     // A reply nobody recognises is dropped; the time-out decides.
     if (kind == ReplyKind::None) return;
@@ -166,111 +166,118 @@ void TransferController::OnBytes(const uint8_t* data, std::size_t size) {
 void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
     const int step = Step();
     const int transfer = Kind();
-    // Only the reply a step waits for moves it on; anything else is ignored
-    // and the time-out repeats the request.
-    auto expect = [&](std::initializer_list<ReplyKind> kinds) {
-        for (ReplyKind k : kinds)
-            if (k == kind) return true;
-        return false;
-    };
     // Every kind ends alike: the radio acknowledges END.
-    if (step == kEndStep) {
-        if (!expect({ReplyKind::Ack})) return;
-        timer_.Stop();
-        EndTransfer(true);
-        return;
-    }
+    if (step == kEndStep) return OnEndReply(kind);
     if (transfer == kTransferRead || transfer == kTransferWrite) {
         switch (step) {
-        case 1:
-            if (!expect({ReplyKind::ProgramAck})) return;
-            timer_.Stop();
-            SetStep(2);
-            Send(IdentityRequest());
-            return;
-        case 2:
-            if (!expect({ReplyKind::Identity})) return;
-            timer_.Stop();
-            ApplyIdentity(reply);
-            if (transfer == kTransferWrite && (identity_.RadioFeatureBits & 0x08)) {
-                s_.Show(9031);
-                lastError_ = s_.GetLangText(9031);
-                AbortTransfer();
-                return;
-            }
-            if (transfer == kTransferWrite && (identity_.RadioFeatureBits & 0x04)) {
-                s_.Show(9032);
-                lastError_ = s_.GetLangText(9032);
-                AbortTransfer();
-                return;
-            }
-            SetStep(3);
-            SendPasswordRequest();
-            return;
-        case 3:
-            if (!expect({ReplyKind::PasswordBlock})) return;
-            timer_.Stop();
-            AfterPassword(ReplyData(reply, lastSent_));
-            return;
-        case 4:
-            if (transfer != kTransferWrite) break;
-            if (kind == ReplyKind::Resend) {
-                timer_.Stop();
-                Send(lastSent_);
-                return;
-            }
-            if (!expect({ReplyKind::Ack})) return;
-            timer_.Stop();
-            NextBlock();
-            return;
-        case 5:
-            if (transfer != kTransferRead) break;
-            if (kind == ReplyKind::TestData && lastSent_.Address == kTestDataAddress) {
-                timer_.Stop();
-                const uint8_t* data = ReplyData(reply, lastSent_);
-                std::copy(data, data + 16, s_.doc.RadioTestData.begin());
-                NextBlock();
-                return;
-            }
-            if (!expect({ReplyKind::DataFrame})) return;
-            timer_.Stop();
-            StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
-            UpdateProgress();
-            NextBlock();
-            return;
+        case kStepHandshake:
+            return OnHandshakeReply(kind);
+        case kStepIdentity:
+            return OnIdentityReply(kind, reply);
+        case kStepPassword:
+            return OnPasswordReply(kind, reply);
+        case kStepWriteBlocks:
+            if (transfer == kTransferWrite) return OnWriteReply(kind);
+            break;
+        case kStepReadBlocks:
+            if (transfer == kTransferRead) return OnReadReply(kind, reply);
+            break;
         default:
             break;
         }
-        timer_.Stop();
+    } else if (transfer == kTransferInfo) {
+        switch (step) {
+        case kStepHandshake:
+            return OnHandshakeReply(kind);
+        case kStepInfoIdentity:
+            return OnInfoIdentityReply(kind);
+        case kStepInfoBlocks:
+            return OnInfoBlockReply(kind, reply);
+        default:
+            break;
+        }
+    } else {
+        return;
+    }
+    // A step that does not belong to this kind of transfer.
+    timer_.Stop();
+    AbortTransfer();
+}
+
+void TransferController::OnEndReply(ReplyKind kind) {
+    if (kind != ReplyKind::Ack) return;
+    timer_.Stop();
+    EndTransfer(true);
+}
+
+void TransferController::OnHandshakeReply(ReplyKind kind) {
+    if (kind != ReplyKind::ProgramAck) return;
+    timer_.Stop();
+    SetStep(Kind() == kTransferInfo ? kStepInfoIdentity : kStepIdentity);
+    Send(IdentityRequest());
+}
+
+void TransferController::OnIdentityReply(ReplyKind kind, const Bytes& reply) {
+    if (kind != ReplyKind::Identity) return;
+    timer_.Stop();
+    ApplyIdentity(reply);
+    // A radio can refuse to be written: read-only, or locked.
+    for (const auto& [bit, textId] : {std::pair{0x08, 9031}, std::pair{0x04, 9032}}) {
+        if (Kind() != kTransferWrite || !(identity_.RadioFeatureBits & bit)) continue;
+        s_.Show(textId);
+        lastError_ = s_.GetLangText(textId);
         AbortTransfer();
         return;
     }
-    if (transfer == kTransferInfo) {
-        switch (step) {
-        case 1:
-            if (!expect({ReplyKind::ProgramAck})) return;
-            timer_.Stop();
-            SetStep(3);
-            Send(IdentityRequest());
-            return;
-        case 3:
-            if (!expect({ReplyKind::Identity})) return;
-            timer_.Stop();
-            SetStep(5);
-            NextBlock();
-            return;
-        case 5:
-            if (!expect({ReplyKind::DataFrame, ReplyKind::PasswordBlock})) return;
-            timer_.Stop();
-            StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
-            NextBlock();
-            return;
-        default:
-            break;
-        }
+    SetStep(kStepPassword);
+    SendPasswordRequest();
+}
+
+void TransferController::OnPasswordReply(ReplyKind kind, const Bytes& reply) {
+    if (kind != ReplyKind::PasswordBlock) return;
+    timer_.Stop();
+    AfterPassword(ReplyData(reply, lastSent_));
+}
+
+void TransferController::OnWriteReply(ReplyKind kind) {
+    if (kind == ReplyKind::Resend) {
+        // The radio asks for the block again.
         timer_.Stop();
-        AbortTransfer();
+        Send(lastSent_);
+        return;
     }
+    if (kind != ReplyKind::Ack) return;
+    timer_.Stop();
+    NextBlock();
+}
+
+void TransferController::OnReadReply(ReplyKind kind, const Bytes& reply) {
+    if (kind == ReplyKind::TestData && lastSent_.Address == kTestDataAddress) {
+        timer_.Stop();
+        const uint8_t* data = ReplyData(reply, lastSent_);
+        std::copy(data, data + 16, s_.doc.RadioTestData.begin());
+        NextBlock();
+        return;
+    }
+    if (kind != ReplyKind::DataFrame) return;
+    timer_.Stop();
+    StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
+    UpdateProgress();
+    NextBlock();
+}
+
+void TransferController::OnInfoIdentityReply(ReplyKind kind) {
+    if (kind != ReplyKind::Identity) return;
+    timer_.Stop();
+    SetStep(kStepInfoBlocks);
+    NextBlock();
+}
+
+void TransferController::OnInfoBlockReply(ReplyKind kind, const Bytes& reply) {
+    if (kind != ReplyKind::DataFrame && kind != ReplyKind::PasswordBlock) return;
+    timer_.Stop();
+    StoreBlock(image_, info_, currentAddress_, ReplyData(reply, lastSent_));
+    NextBlock();
 }
 
 void TransferController::ApplyIdentity(const Bytes& reply) {
@@ -316,13 +323,13 @@ void TransferController::AfterPassword(const uint8_t* data) {
         return;
     }
     if (Kind() == kTransferRead) {
-        SetStep(5);
+        SetStep(kStepReadBlocks);
         if (s_.settings.ServiceMode)
             Send(ReadRequest(kTestDataAddress));
         else
             NextBlock();
     } else {
-        SetStep(4);
+        SetStep(kStepWriteBlocks);
         if (s_.settings.ServiceMode) {
             s_.doc.RadioTestData[15] = 0xA5;
             Send(WriteFrame(kTestDataAddress, s_.doc.RadioTestData.data()));
@@ -408,8 +415,8 @@ void TransferController::OnWaitTimeout() {
     const int transfer = Kind();
     const int step = Step();
     if (transfer == kTransferInfo) {
-        if (step == 1) {
-            if (++handshakeAttempts_ <= 3) {
+        if (step == kStepHandshake) {
+            if (++handshakeAttempts_ <= kHandshakeTriesInfo) {
                 SendProgramRequest();
                 resentAfterTimeout_ = true;
             } else {
@@ -424,15 +431,15 @@ void TransferController::OnWaitTimeout() {
         return;
     }
     switch (step) {
-    case 1:
-        if (++handshakeAttempts_ <= (transfer == kTransferRead ? 5 : 3)) {
+    case kStepHandshake:
+        if (++handshakeAttempts_ <= (transfer == kTransferRead ? kHandshakeTriesRead : kHandshakeTriesWrite)) {
             SendProgramRequest();
             resentAfterTimeout_ = true;
         } else {
             FailurePrompt();
         }
         return;
-    case 2:
+    case kStepIdentity:
         if (--identityRetries_ > 0) {
             SendProgramRequest();
             resentAfterTimeout_ = true;
@@ -440,7 +447,7 @@ void TransferController::OnWaitTimeout() {
             FailurePrompt();
         }
         return;
-    case 3:
+    case kStepPassword:
         if (--passwordRetries_ > 0) {
             SendPasswordRequest();
             resentAfterTimeout_ = true;
@@ -448,8 +455,8 @@ void TransferController::OnWaitTimeout() {
             FailurePrompt();
         }
         return;
-    case 4:
-    case 5: {
+    case kStepWriteBlocks:
+    case kStepReadBlocks: {
         const int i = Nearest(currentAddress_ / 16.0);
         if (i < 0 || i >= static_cast<int>(blockRetries_.size()) || blockRetries_[i] <= 0) {
             FailurePrompt();
@@ -468,10 +475,10 @@ void TransferController::OnWaitTimeout() {
 }
 
 void TransferController::FailurePrompt() {
-    identityRetries_ = 3;
-    passwordRetries_ = 3;
+    identityRetries_ = kIdentityTries;
+    passwordRetries_ = kPasswordTries;
     handshakeAttempts_ = 0;
-    std::fill(blockRetries_.begin(), blockRetries_.end(), 3);
+    std::fill(blockRetries_.begin(), blockRetries_.end(), kBlockTries);
     receiving_ = false;
     timer_.Stop();
     if (s_.Show(9008, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
@@ -490,7 +497,7 @@ void TransferController::InfoRetryPrompt() {
     timer_.Stop();
     if (s_.Show(9008, Buttons::RetryCancel) == Answer::Retry) {
         // After the handshake the block that failed is asked for again.
-        if (Step() == 5) currentAddress_ -= 16;
+        if (Step() == kStepInfoBlocks) currentAddress_ -= 16;
         SendProgramRequest();
         return;
     }
@@ -518,7 +525,7 @@ void TransferController::EndTransfer(bool success) {
     const int transfer = Kind();
     timer_.Stop();
     s_.transfer.TransferKind = kTransferIdle;
-    SetStep(0);
+    SetStep(kStepIdle);
     lastSucceeded_ = success;
     if (success) lastError_.clear();
     if ((transfer == kTransferRead || transfer == kTransferWrite) && hooks.CloseProgress) hooks.CloseProgress();

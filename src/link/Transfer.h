@@ -22,7 +22,26 @@ inline constexpr int kReplyTimeoutMs = 150;
 // this long, and what arrives meanwhile is dropped, so that no answer can be
 // taken for the next frame's.
 inline constexpr int kSettleMs = 150;
-inline constexpr int kEndStep = 69;
+// The steps of a transfer, by the numbers the radio's own software used. A
+// radio-information read asks for the identity at step 3 and reads at step 5.
+enum TransferStepValue : int {
+    kStepIdle = 0,
+    kStepHandshake = 1,
+    kStepIdentity = 2,
+    kStepPassword = 3,
+    kStepWriteBlocks = 4,
+    kStepReadBlocks = 5,
+    kEndStep = 69,
+};
+inline constexpr int kStepInfoIdentity = 3;
+inline constexpr int kStepInfoBlocks = 5;
+// How often each request is repeated before the user is asked.
+inline constexpr int kHandshakeTriesRead = 5;
+inline constexpr int kHandshakeTriesWrite = 3;
+inline constexpr int kHandshakeTriesInfo = 3;
+inline constexpr int kIdentityTries = 3;
+inline constexpr int kPasswordTries = 3;
+inline constexpr int kBlockTries = 3;
 inline constexpr const char* kPasswordFailureText = "PassWord Failure!";
 
 struct TransferHooks {
@@ -81,6 +100,16 @@ class TransferController {
     void SendPasswordRequest();
     void NextBlock();
     void Advance(ReplyKind kind, const Bytes& reply);
+    // One handler per step: each takes the reply its step waits for and
+    // ignores the rest (the time-out then repeats the request).
+    void OnHandshakeReply(ReplyKind kind);
+    void OnIdentityReply(ReplyKind kind, const Bytes& reply);
+    void OnPasswordReply(ReplyKind kind, const Bytes& reply);
+    void OnWriteReply(ReplyKind kind);
+    void OnReadReply(ReplyKind kind, const Bytes& reply);
+    void OnInfoIdentityReply(ReplyKind kind);
+    void OnInfoBlockReply(ReplyKind kind, const Bytes& reply);
+    void OnEndReply(ReplyKind kind);
     void AfterPassword(const uint8_t* data);
     bool CheckRadioPassword(const uint8_t* data) const;
     bool CheckCompatibility();
@@ -103,8 +132,8 @@ class TransferController {
     bool settling_ = false;           // waiting for the quiet line; pendingSend_ goes then
     SentFrame pendingSend_;
     int handshakeAttempts_ = 0;
-    int identityRetries_ = 3;
-    int passwordRetries_ = 3;
+    int identityRetries_ = kIdentityTries;
+    int passwordRetries_ = kPasswordTries;
     std::vector<int> blockRetries_;
     int currentAddress_ = -16;
     int endAddress_ = 0x12FF;
