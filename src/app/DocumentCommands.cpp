@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Session.h"
+#include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
 
@@ -16,7 +17,7 @@ void Call(const std::function<void()>& f) {
 } // namespace
 
 std::string FileDialogFilter(const Session& s) {
-    return s.GetLangText(9001) + " (*.dat)|*.dat";
+    return s.GetLangText(kMsgFileFilter) + " (*.dat)|*.dat";
 }
 
 bool SaveAsCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
@@ -70,7 +71,7 @@ bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks
 
 bool NewCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
     if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::New)) return false;
-    return s.Show(9026, Buttons::OkCancel, Icon::Warning) == Answer::Ok;
+    return s.Show(kMsgConfirmNew, Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
 bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {

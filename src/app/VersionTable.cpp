@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 #include "app/Language.h"
+#include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
 
 namespace pz {
@@ -43,12 +44,12 @@ std::string VersionQuestionText(const LanguageTexts& lang, std::string_view prog
                                 int kind) {
     std::string partA;
     if (kind == 0)
-        partA = lang.GetLangText(9060) + " ";
+        partA = lang.GetLangText(kCaptionRadioVersion) + " ";
     else if (kind == 1)
-        partA = lang.GetLangText(9064) + " ";
+        partA = lang.GetLangText(kCaptionFileVersion) + " ";
     partA += VersionDisplayForm(otherTag);
-    std::string partB = lang.GetLangText(9061) + " " + VersionDisplayForm(programTag);
-    return lang.GetLangText(9062) + "\r\n" + partA + "\r\n" + partB;
+    std::string partB = lang.GetLangText(kCaptionProgramVersion) + " " + VersionDisplayForm(programTag);
+    return lang.GetLangText(kMsgStartOtherVersion) + "\r\n" + partA + "\r\n" + partB;
 }
 
 } // namespace pz

@@ -16,6 +16,7 @@
 #include "cli/OneLine.h"
 #include "cli/PlugJson.h"
 #include "cli/ShowDocument.h"
+#include "codec/MessageIds.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
@@ -56,14 +57,14 @@ class StreamPrompter : public Prompter {
   public:
     explicit StreamPrompter(std::ostream& err) : err_(err) {}
     Answer Ask(const Message& m) override {
-        if (m.TextId == 9004 || m.TextId == 9005) return Answer::Ok;
+        if (m.TextId == kMsgConfirmRead || m.TextId == kMsgConfirmWrite) return Answer::Ok;
         if (progressLine) err_ << "\n";
         progressLine = false;
         std::string text = OneLine(m.Text);
         if (text.empty()) text = "message " + std::to_string(m.TextId);
         err_ << "pzcps-cli: " << text << "\n";
         shown_.push_back(Squeezed(text));
-        if (m.TextId == 9014 && answerBandQuestion) return Answer::Ok;
+        if (m.TextId == kMsgBandDiffers && answerBandQuestion) return Answer::Ok;
         return DismissAnswer(m.buttons);
     }
     // True when a failure's text was already printed as a message.

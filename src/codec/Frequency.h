@@ -3,6 +3,8 @@
 // with five decimals); band limits, clamping and the channel raster.
 #pragma once
 
+#include "codec/MessageIds.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -21,7 +23,6 @@ struct Band {
     double BandHigh = 0.0;
 };
 
-inline constexpr int kMsgOutOfBand = 9021;
 inline constexpr const char* kNotNumericText = "Not IsNumeric";
 
 enum OffsetDir : uint8_t { kOffsetNone = 0, kOffsetMinus = 1, kOffsetPlus = 2 };

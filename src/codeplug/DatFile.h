@@ -3,6 +3,8 @@
 // comparison that tells whether the document has unsaved changes.
 #pragma once
 
+#include "codec/MessageIds.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,13 +16,6 @@
 namespace pz {
 
 class Session;
-
-inline constexpr int kMsgFileFilter = 9001;
-inline constexpr int kMsgFileError = 9002;
-inline constexpr int kMsgAskSave = 9006;
-inline constexpr int kMsgConfirmSave = 9007;
-inline constexpr int kMsgNoProgramVersion = 9063;
-inline constexpr int kMsgBadFile = 9065;
 
 // A valid tag reads as exactly four characters, "V" and three digits.
 bool IsValidTag(std::string_view tagValue);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Session.h"
+#include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
 
@@ -48,8 +49,8 @@ bool TransferController::OpenPort() {
     if (port_.IsOpen()) port_.Close();
     std::string error;
     if (port_.Open(s_.settings.StopBit, error)) return true;
-    lastError_ = s_.GetLangText(9003) + (error.empty() ? "" : " " + error);
-    s_.ShowWithDetail(9003, error, Buttons::Ok, Icon::Critical);
+    lastError_ = s_.GetLangText(kMsgPortError) + (error.empty() ? "" : " " + error);
+    s_.ShowWithDetail(kMsgPortError, error, Buttons::Ok, Icon::Critical);
     return false;
 }
 
@@ -73,13 +74,13 @@ bool TransferController::Begin(int kind, int confirmTextId) {
 }
 
 bool TransferController::BeginRead() {
-    if (!Begin(kTransferRead, 9004)) return false;
+    if (!Begin(kTransferRead, kMsgConfirmRead)) return false;
     image_.fill(0xFF);
     return true;
 }
 
 bool TransferController::BeginWrite() {
-    if (!Begin(kTransferWrite, 9005)) return false;
+    if (!Begin(kTransferWrite, kMsgConfirmWrite)) return false;
     EncodeDocument(s_, image_);
     return true;
 }
@@ -222,7 +223,7 @@ void TransferController::OnIdentityReply(ReplyKind kind, const Bytes& reply) {
     timer_.Stop();
     ApplyIdentity(reply);
     // A radio can refuse to be written: read-only, or locked.
-    for (const auto& [bit, textId] : {std::pair{0x08, 9031}, std::pair{0x04, 9032}}) {
+    for (const auto& [bit, textId] : {std::pair{0x08, kMsgWriteProtected}, std::pair{0x04, kMsgWriteRefused}}) {
         if (Kind() != kTransferWrite || !(identity_.RadioFeatureBits & bit)) continue;
         s_.Show(textId);
         lastError_ = s_.GetLangText(textId);
@@ -342,8 +343,8 @@ void TransferController::AfterPassword(const uint8_t* data) {
 bool TransferController::CheckCompatibility() {
     // A radio of a band this program does not know cannot be edited here.
     if (!BandCodeKnown(identity_.RadioBandCode)) {
-        s_.Show(9030, Buttons::Ok, Icon::Exclamation);
-        lastError_ = s_.GetLangText(9030);
+        s_.Show(kMsgBandUnusable, Buttons::Ok, Icon::Exclamation);
+        lastError_ = s_.GetLangText(kMsgBandUnusable);
         return false;
     }
     const bool write = Kind() == kTransferWrite;
@@ -358,8 +359,8 @@ bool TransferController::CheckCompatibility() {
     const bool versionOk = s_.versions.VersionAccepted(kProgramFormat, identity_.RadioVersion);
     if (bandOk && modelOk && versionOk) return true;
     if (P != R) {
-        s_.Show(9012);
-        lastError_ = s_.GetLangText(9012);
+        s_.Show(kMsgModelMismatch);
+        lastError_ = s_.GetLangText(kMsgModelMismatch);
         return false;
     }
     if (!versionOk) {
@@ -371,12 +372,12 @@ bool TransferController::CheckCompatibility() {
         return false;
     }
     if (BandGroupOf(docBand) <= 3 && BandGroupOf(docBand) == BandGroupOf(identity_.RadioBandCode)) {
-        if (s_.Show(9014, Buttons::OkCancel, Icon::Exclamation) == Answer::Ok) return true;
-        lastError_ = s_.GetLangText(9014);
+        if (s_.Show(kMsgBandDiffers, Buttons::OkCancel, Icon::Exclamation) == Answer::Ok) return true;
+        lastError_ = s_.GetLangText(kMsgBandDiffers);
         return false;
     }
-    s_.Show(9030, Buttons::Ok, Icon::Exclamation);
-    lastError_ = s_.GetLangText(9030);
+    s_.Show(kMsgBandUnusable, Buttons::Ok, Icon::Exclamation);
+    lastError_ = s_.GetLangText(kMsgBandUnusable);
     return false;
 }
 
@@ -481,27 +482,27 @@ void TransferController::FailurePrompt() {
     std::fill(blockRetries_.begin(), blockRetries_.end(), kBlockTries);
     receiving_ = false;
     timer_.Stop();
-    if (s_.Show(9008, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
+    if (s_.Show(kMsgLinkFailed, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
         currentAddress_ = -16;
         lastPercentage_ = 0;
         if (hooks.Progress) hooks.Progress(0);
         SendProgramRequest();
         return;
     }
-    lastError_ = s_.GetLangText(9008);
+    lastError_ = s_.GetLangText(kMsgLinkFailed);
     AbortTransfer();
 }
 
 void TransferController::InfoRetryPrompt() {
     receiving_ = false;
     timer_.Stop();
-    if (s_.Show(9008, Buttons::RetryCancel) == Answer::Retry) {
+    if (s_.Show(kMsgLinkFailed, Buttons::RetryCancel) == Answer::Retry) {
         // After the handshake the block that failed is asked for again.
         if (Step() == kStepInfoBlocks) currentAddress_ -= 16;
         SendProgramRequest();
         return;
     }
-    lastError_ = s_.GetLangText(9008);
+    lastError_ = s_.GetLangText(kMsgLinkFailed);
     AbortTransfer();
 }
 
@@ -534,7 +535,8 @@ void TransferController::EndTransfer(bool success) {
         DecodeRadioInfo(s_, info_);
         if (hooks.ShowRadioInfo) hooks.ShowRadioInfo();
     }
-    if (success && (transfer == kTransferRead || transfer == kTransferWrite)) s_.Show(9008 + transfer);
+    if (success && (transfer == kTransferRead || transfer == kTransferWrite))
+        s_.Show(transfer == kTransferRead ? kMsgReadDone : kMsgWriteDone);
 }
 
 void TransferController::CompleteRead() {

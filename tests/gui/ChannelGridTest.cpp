@@ -140,7 +140,7 @@ TEST_F(ChannelGridTest, ListCommandsFromTheMenuWithTheDeletePrompt) {
 
     // Copy 3, paste onto 20 (paste asks: No, overwrite).
     f.main->ToolButton("CHCopy")->trigger();
-    QTest::qWait(40);
+    EXPECT_TRUE(pz::test::WaitFor([&] { return f.s.clipboard.ClipboardFull; }));
     EXPECT_TRUE(f.main->ToolButton("CHPaste")->isEnabled());
     grid->MoveTo(20, 1);
     pz::test::WhenModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("CommandNo")->click(); });

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/DocumentCommands.h"
+#include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
 #include "gui/app/frmMain.h"
 #include "gui/platform/QtSupport.h"
@@ -61,7 +62,7 @@ void FrmModelInfo::CommandOK_Click() {
         accept();
         return;
     }
-    if (s_.Show(9016, Buttons::OkCancel, Icon::Warning, 9019) == Answer::Ok) {
+    if (s_.Show(kMsgConfirmModelChange, Buttons::OkCancel, Icon::Warning, kCaptionChangeModel) == Answer::Ok) {
         if (main_) main_->CloseCurAllOtherWindows(this);
         changed_ = ApplyModelChoice(s_, model, band);
     }

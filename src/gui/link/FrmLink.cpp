@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/IniFile.h"
+#include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
 #include "gui/platform/QtSerialLink.h"
 #include "gui/platform/QtSupport.h"
@@ -25,8 +26,8 @@ FrmProgress::FrmProgress(Session& s, TransferController& transfer, QWidget* pare
     setObjectName("FrmProgress");
     setModal(true);
     Guarded(s_, "ProgressForm_LoadError", [&] {
-        setWindowTitle(Q(s_.GetLangText(9026 + s_.transfer.TransferKind)));
-        auto* label = new QLabel(Q(s_.GetLangText(9029)));
+        setWindowTitle(Q(s_.GetLangText(kMsgConfirmNew + s_.transfer.TransferKind)));
+        auto* label = new QLabel(Q(s_.GetLangText(kCaptionProgress)));
         label->setObjectName("Label1");
         bar_ = new QProgressBar;
         bar_->setObjectName("ProgressBar1");

@@ -1,5 +1,6 @@
 #include "gui/platform/QtSupport.h"
 
+#include "codec/MessageIds.h"
 #include "features/FeatureView.h"
 
 #include <QCheckBox>
@@ -30,13 +31,13 @@ void Caption(const Session& s, QWidget* window, const char* name, int id) {
 } // namespace
 
 void SetOkCancelCaptions(const Session& s, QWidget* window) {
-    Caption(s, window, "CommandOK", 9017);
-    Caption(s, window, "CommandCancel", 9018);
+    Caption(s, window, "CommandOK", kCaptionOk);
+    Caption(s, window, "CommandCancel", kCaptionCancel);
 }
 
 void SetCloseHelpCaptions(const Session& s, QWidget* window) {
-    Caption(s, window, "CommandClose", 9023);
-    Caption(s, window, "CommandHelp", 9025);
+    Caption(s, window, "CommandClose", kCaptionClose);
+    Caption(s, window, "CommandHelp", kCaptionHelp);
 }
 
 OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* layout) {
