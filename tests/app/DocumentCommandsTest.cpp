@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/DocumentCommands.h"
 #include "channels/ChannelTable.h"
+#include "codec/MessageIds.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
 
@@ -51,7 +52,7 @@ TEST_F(DocumentCommandsTest, SaveOfANewDocumentRunsSaveAs) {
     Edit();
     f.prompter.answers = {Answer::Cancel};
     EXPECT_FALSE(SaveCommand(f.s, chooser, hooks));
-    EXPECT_EQ(f.prompter.shown.back().Text, "\"a.dat\"" + f.s.GetLangText(9007));
+    EXPECT_EQ(f.prompter.shown.back().Text, "\"a.dat\"" + f.s.GetLangText(kMsgConfirmSave));
     EXPECT_TRUE(HasUnsavedChanges(f.s));
     EXPECT_TRUE(SaveCommand(f.s, chooser, hooks));
     EXPECT_FALSE(HasUnsavedChanges(f.s));
@@ -72,7 +73,7 @@ TEST_F(DocumentCommandsTest, OpenAsksAboutUnsavedChanges) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(HasUnsavedChanges(f.s));
-    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9006, 9006}));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{kMsgAskSave, kMsgAskSave}));
 }
 
 TEST_F(DocumentCommandsTest, AChosenSaveThatDidNotHappenStopsTheCommand) {
@@ -89,7 +90,7 @@ TEST_F(DocumentCommandsTest, NewContinuesAfterCancelButAsksToConfirm) {
     Edit();
     f.prompter.answers = {Answer::Cancel, Answer::Ok};
     EXPECT_TRUE(NewCommand(f.s, chooser, hooks));
-    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9006, 9026}));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{kMsgAskSave, kMsgConfirmNew}));
     f.prompter.answers = {Answer::No, Answer::Cancel};
     EXPECT_FALSE(NewCommand(f.s, chooser, hooks));
 }
@@ -151,14 +152,14 @@ TEST_F(DocumentCommandsTest, YesDuringNewOrOpenSavesStraightToTheFile) {
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Yes};
     EXPECT_TRUE(OpenCommand(f.s, chooser, hooks));
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9006}) << "no second question before the save";
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgAskSave}) << "no second question before the save";
     EXPECT_EQ(chooser.saves, 1);
 
     SetChannelCell(f.s, 1, kColTxPower, "1");
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Yes, Answer::Ok};
     EXPECT_TRUE(NewCommand(f.s, chooser, hooks));
-    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9006, 9026}));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{kMsgAskSave, kMsgConfirmNew}));
     EXPECT_FALSE(HasUnsavedChanges(f.s));
 
     // Exit runs the whole Save command, with its question.

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "app/IniFile.h"
 #include "app/Language.h"
+#include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
 
 using namespace pz;
@@ -29,12 +30,12 @@ TEST(Language, LookupTrimsAndNeverFails) {
     install.WriteText(file, "[Msg]\n9021 =   spaced out   \n[OTHER]\n5=other\n[Others]\n27000=others\n");
     LanguageTexts lang;
     lang.UseFile(file);
-    EXPECT_EQ(lang.GetLangText(9021), "spaced out");
+    EXPECT_EQ(lang.GetLangText(kMsgOutOfBand), "spaced out");
     EXPECT_EQ(lang.GetLangText(5), "other");
     EXPECT_EQ(lang.GetLangText(27000), "others");
     EXPECT_EQ(lang.GetLangText(9022), "");
     lang.UseFile(install.File("missing.ini"));
-    EXPECT_EQ(lang.GetLangText(9021), "");
+    EXPECT_EQ(lang.GetLangText(kMsgOutOfBand), "");
 }
 
 // Both shipped language files hold the same ids, in the section each id
@@ -63,8 +64,43 @@ TEST(Language, ShippedFilesAreComplete) {
     auto zh = idsOf("chinese.ini");
     EXPECT_EQ(en, zh);
     // A sample of the ids every part of the program relies on.
-    for (int id : {9001,  9002,  9003,  9006,  9007,  9008,  9017,  9018,  9021,  9023,  9025,  9060,  9061,
-                   9062,  9063,  9064,  9065,  10808, 11016, 12000, 12013, 13002, 14013, 14100, 15051, 15100,
-                   16080, 16301, 17002, 18048, 21016, 22002, 23003, 23101, 24005, 25011, 26060, 26099})
+    for (int id : {kMsgFileFilter,
+                   kMsgFileError,
+                   kMsgPortError,
+                   kMsgAskSave,
+                   kMsgConfirmSave,
+                   kMsgLinkFailed,
+                   kCaptionOk,
+                   kCaptionCancel,
+                   kMsgOutOfBand,
+                   kCaptionClose,
+                   kCaptionHelp,
+                   9060,
+                   9061,
+                   kMsgStartOtherVersion,
+                   kMsgNoProgramVersion,
+                   9064,
+                   kMsgBadFile,
+                   10808,
+                   11016,
+                   12000,
+                   12013,
+                   13002,
+                   14013,
+                   14100,
+                   15051,
+                   15100,
+                   16080,
+                   16301,
+                   17002,
+                   18048,
+                   21016,
+                   22002,
+                   23003,
+                   23101,
+                   24005,
+                   25011,
+                   26060,
+                   26099})
         EXPECT_TRUE(en.count(id)) << id;
 }

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "app/IniFile.h"
 #include "app/Startup.h"
+#include "codec/MessageIds.h"
 #include "codeplug/DatFile.h"
 #include "service/ServiceMode.h"
 
@@ -44,7 +45,7 @@ TEST_F(StartupTest, LaterRunsUseTheStoredLanguage) {
     WriteSetup("[language]\nIsFirstRun=0\ncomPort=1\nHandshaking=0\nStopBit=1\nCurrentLanguage=2\n");
     RunStartup(s);
     EXPECT_EQ(s.settings.LanguageFile, "chinese.ini");
-    EXPECT_EQ(s.GetLangText(9017), "确定");
+    EXPECT_EQ(s.GetLangText(kCaptionOk), "确定");
 
     WriteSetup("[language]\nIsFirstRun=0\ncomPort=1\nCurrentLanguage=3\n");
     Session other(prompter);
@@ -116,7 +117,7 @@ TEST_F(StartupTest, ChoosingALanguage) {
     EXPECT_EQ(s.settings.LanguageId, 2);
     EXPECT_EQ(s.settings.AppliedLanguageId, 1);
     EXPECT_EQ(SetupKey("CurrentLanguage"), "2");
-    EXPECT_EQ(s.GetLangText(9018), "取消");
+    EXPECT_EQ(s.GetLangText(kCaptionCancel), "取消");
     EXPECT_EQ(s.settings.AppTitle, "PZ-R70 Series Programming Software") << "the title stays";
 }
 

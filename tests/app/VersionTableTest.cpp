@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/Language.h"
 #include "app/VersionTable.h"
+#include "codec/MessageIds.h"
 
 using namespace pz;
 
@@ -27,8 +28,8 @@ TEST(VersionTable, QuestionText) {
     pz::test::TempInstall install;
     LanguageTexts lang;
     lang.UseFile(install.AppDir() / "language" / "english.ini");
-    std::string expected =
-        lang.GetLangText(9062) + "\r\n" + lang.GetLangText(9064) + " V1.10\r\n" + lang.GetLangText(9061) + " V2.00";
+    std::string expected = lang.GetLangText(kMsgStartOtherVersion) + "\r\n" + lang.GetLangText(9064) + " V1.10\r\n" +
+                           lang.GetLangText(9061) + " V2.00";
     EXPECT_EQ(VersionQuestionText(lang, "V200", "V110", 1), expected);
     EXPECT_NE(VersionQuestionText(lang, "V200", "V110", 0).find(lang.GetLangText(9060) + " V1.10"), std::string::npos);
     EXPECT_EQ(VersionDisplayForm("V200"), "V2.00");

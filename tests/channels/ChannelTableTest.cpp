@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
+#include "codec/MessageIds.h"
 #include "codeplug/Defaults.h"
 
 using namespace pz;
@@ -63,7 +64,7 @@ TEST_F(ChannelTest, MalformedOrOutOfBandFrequenciesTakeTheBandEdgeWith9021) {
         f.prompter.shown.clear();
         SetChannelCell(f.s, number, kColRxFreq, c.typed);
         EXPECT_EQ(FieldValue(Ch(number).RxFreq), c.stored) << c.typed;
-        EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9021}) << c.typed;
+        EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgOutOfBand}) << c.typed;
         ++number;
     }
 }
@@ -91,7 +92,7 @@ TEST_F(ChannelTest, KeptTransmitFrequencyOutOfBandIsClamped) {
     f.prompter.shown.clear();
     SetChannelCell(f.s, 1, kColRxFreq, "401");
     EXPECT_EQ(Tx(1), "400.00000");
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9021});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgOutOfBand});
 }
 
 TEST_F(ChannelTest, SignedOffsetIsLimitedToTheBand) {
@@ -99,7 +100,7 @@ TEST_F(ChannelTest, SignedOffsetIsLimitedToTheBand) {
     f.s.habits.UseOffsetFre = true;
     SetChannelCell(f.s, 1, kColTx, "+5");
     EXPECT_EQ(Tx(1), "470.00000");
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9021});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgOutOfBand});
     SetChannelCell(f.s, 1, kColTx, "5");
     EXPECT_EQ(Ch(1).TxOffsetDir, kOffsetNone) << "an unsigned offset means no shift";
     EXPECT_EQ(FieldValue(Ch(1).TxOffset), "0500000");
@@ -262,7 +263,7 @@ TEST_F(ChannelTest, HugeNumbersGoToTheUpperEdge) {
     EXPECT_EQ(FieldValue(Ch(5).RxFreq), "47000000");
     SetChannelCell(f.s, 6, kColRxFreq, std::string(400, '9'));
     EXPECT_EQ(FieldValue(Ch(6).RxFreq), "47000000");
-    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9021, 9021}));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{kMsgOutOfBand, kMsgOutOfBand}));
     f.s.habits.UseOffsetFre = true;
     SetChannelCell(f.s, 6, kColRxFreq, "460");
     SetChannelCell(f.s, 6, kColTx, "+" + std::string(400, '9'));

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "codec/Frequency.h"
+#include "codec/MessageIds.h"
 #include "codeplug/CodePlug.h"
 
 using namespace pz;
@@ -114,7 +115,7 @@ TEST(LimitFreToBand, ClampsWithMessage9021) {
     EXPECT_EQ(FormatLimitedFre(b, "4.3.8", &alerts), "400.00000");
     EXPECT_EQ(FormatLimitedFre(b, "470", &alerts), "470.00000");
     EXPECT_EQ(FormatLimitedFre(b, "4.3.8", nullptr), "400.00000");
-    EXPECT_EQ(alerts.ids, (std::vector<int>{9021, 9021, 9021}));
+    EXPECT_EQ(alerts.ids, (std::vector<int>{kMsgOutOfBand, kMsgOutOfBand, kMsgOutOfBand}));
 }
 
 TEST(SnapChannelFre, MovesOntoTheRaster) {

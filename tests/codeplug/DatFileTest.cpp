@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "channels/ChannelTable.h"
+#include "codec/MessageIds.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
 #include "codeplug/Snapshot.h"
@@ -83,7 +84,7 @@ TEST_F(DatFileTest, SavingReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
 TEST_F(DatFileTest, AFailedSaveReportsAndKeepsTheOldFile) {
     f.s.doc.DocPath = (f.install.Root() / "missing-folder" / "radio.dat").string();
     EXPECT_FALSE(SaveDocumentFile(f.s));
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9002});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgFileError});
     EXPECT_TRUE(f.s.doc.DocUntitled);
 }
 
@@ -104,16 +105,16 @@ TEST_F(DatFileTest, BadFilesAreRejectedAndChangeNothing) {
         std::optional<std::vector<uint8_t>> bytes; // nullopt: no file at all
         int message;
     } cases[] = {
-        {"missing", std::nullopt, 9065},
-        {"empty", std::vector<uint8_t>{}, 9065},
-        {"short", std::vector<uint8_t>(valid.begin(), valid.begin() + 10859), 9065},
-        {"tag V20A", withTag("V20A"), 9065},
-        {"tag X200", withTag("X200"), 9065},
-        {"count 130", patched(4, {130, 0}), 9002},
-        {"count -1", patched(4, {0xFF, 0xFF}), 9002},
-        {"duplicate numbers", patched(6 + 77, {129, 0}), 9002},
-        {"number 0", patched(6, {0, 0}), 9002},
-        {"band 15", patched(kModelInfoOffset + 7, {15, 0}), 9002},
+        {"missing", std::nullopt, kMsgBadFile},
+        {"empty", std::vector<uint8_t>{}, kMsgBadFile},
+        {"short", std::vector<uint8_t>(valid.begin(), valid.begin() + 10859), kMsgBadFile},
+        {"tag V20A", withTag("V20A"), kMsgBadFile},
+        {"tag X200", withTag("X200"), kMsgBadFile},
+        {"count 130", patched(4, {130, 0}), kMsgFileError},
+        {"count -1", patched(4, {0xFF, 0xFF}), kMsgFileError},
+        {"duplicate numbers", patched(6 + 77, {129, 0}), kMsgFileError},
+        {"number 0", patched(6, {0, 0}), kMsgFileError},
+        {"band 15", patched(kModelInfoOffset + 7, {15, 0}), kMsgFileError},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(file);
@@ -143,7 +144,7 @@ TEST_F(DatFileTest, UnknownVersionAsksTheVersionQuestion) {
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Yes};
     EXPECT_EQ(Open(file), LoadOutcome::Rejected);
-    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{0, 9063}));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{0, kMsgNoProgramVersion}));
 
     // Yes with a version that handles it: that program is started.
     f.s.versions.VersionPairs.emplace_back("V110", "V199");
@@ -265,5 +266,5 @@ TEST_F(DatFileTest, LoadingFromMemoryMatchesTheFile) {
     EXPECT_TRUE(f.s.doc.CodePlug == fromMemory);
     EXPECT_EQ(LoadDocumentBytes(f.s, bytes.data(), kDatFileSize - 1, "short.dat"), LoadOutcome::Rejected);
     EXPECT_EQ(f.s.doc.DocPath, file.string());
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9065});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgBadFile});
 }

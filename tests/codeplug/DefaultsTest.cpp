@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "channels/ChannelTable.h"
+#include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
@@ -144,7 +145,7 @@ TEST(NewDocument, DamagedTemplatesFallBackToTheDefaults) {
     SessionFixture k("136 - 174 MHz", "PZ640K");
     k.install.WriteBytes(k.s.paths.InitDir() / "PZ-R70K_0.dat", {});
     NewDocument(k.s);
-    EXPECT_EQ(k.prompter.Ids(), std::vector<int>{9065});
+    EXPECT_EQ(k.prompter.Ids(), std::vector<int>{kMsgBadFile});
     EXPECT_EQ(k.s.doc.CodePlug.ChannelCount, 2);
     EXPECT_EQ(std::filesystem::file_size(k.s.paths.InitDir() / "PZ-R70K_0.dat"), 0u);
     EXPECT_FALSE(std::filesystem::exists(k.s.paths.InitDir() / "PZ-R70K_8.dat"));

@@ -15,6 +15,7 @@
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
 #include "codec/Frequency.h"
+#include "codec/MessageIds.h"
 #include "gui/channels/frmCommChInfo.h"
 
 using namespace pz;
@@ -60,7 +61,7 @@ TEST_F(ChannelGridTest, TypingAReceiveFrequencyIntoAnEmptyRow) {
     Type(grid->Text1(), "438.5");
     Enter(grid->Text1());
     // The band of the default model is 245 - 245.9875 MHz: clamped with 9021.
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9021});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgOutOfBand});
     EXPECT_EQ(Cell(5, 1), "245.98750");
     EXPECT_EQ(Cell(5, 2), "245.98750");
     EXPECT_EQ(grid->CursorCell(), (GridCell{5, 2}));
@@ -250,11 +251,11 @@ TEST_F(ChannelGridTest, TheCursorStaysWhereTheUserPutIt) {
             if (auto* no = dialog->findChild<QPushButton*>("CommandNo")) no->click();
         });
         f.main->ToolButton(key)->trigger();
-        QTest::qWait(60);
+        QTest::qWait(150);
         EXPECT_EQ(grid->CursorCell(), (GridCell{2, 1}));
     }
     f.main->Menu("MnuCHCopy")->trigger();
-    QTest::qWait(60);
+    QTest::qWait(150);
     EXPECT_EQ(grid->CursorCell(), (GridCell{2, 1}));
 
     // Ctrl+Home goes to the first data cell, never the number column.

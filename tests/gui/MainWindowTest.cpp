@@ -17,6 +17,7 @@
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
+#include "codec/MessageIds.h"
 #include "codeplug/DatFile.h"
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/frmCommChInfo.h"
@@ -82,7 +83,7 @@ TEST(MainWindow, ModelDialogReplacesTheDocument) {
         dialog->findChild<QPushButton*>("CommandOK")->click();
     });
     f.main->ShowModelInfo();
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9016});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgConfirmModelChange});
     EXPECT_TRUE(pz::test::WaitFor([&] { return f.main->ChannelWindow() != nullptr; }));
     EXPECT_EQ(f.s.band().BandText, "136 - 174 MHz");
     EXPECT_EQ(f.main->ChannelWindow()->CellText(1, 1), "155.00000");
@@ -104,14 +105,14 @@ TEST(MainWindow, UnsavedChangesAreAskedAboutOnNewOpenAndExit) {
     // New: Cancel on 9006 goes on to 9026; Cancel there keeps everything.
     f.prompter.answers = {Answer::Cancel, Answer::Cancel};
     f.main->Menu("mnuFileNew")->trigger();
-    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9006, 9026}));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{kMsgAskSave, kMsgConfirmNew}));
     EXPECT_TRUE(HasUnsavedChanges(f.s));
 
     // Exit: Cancel keeps the program running.
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Cancel};
     EXPECT_FALSE(f.main->close());
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9006});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgAskSave});
 
     // Save As through the chooser, then Open the file back.
     f.chooser.savePath = f.install.File("one.dat").string();
@@ -127,7 +128,7 @@ TEST(MainWindow, UnsavedChangesAreAskedAboutOnNewOpenAndExit) {
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Ok};
     f.main->ToolButton("NewFile")->trigger();
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9026});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgConfirmNew});
     EXPECT_TRUE(pz::test::WaitFor(
         [&] { return f.main->ChannelWindow() != nullptr && f.main->ChannelWindow()->CellText(1, 6) == "High"; }));
     EXPECT_TRUE(f.s.doc.DocUntitled);
@@ -278,7 +279,7 @@ TEST(MainWindow, OpeningAFileNamedAtStartAndTheRecentFiles) {
     f.install.WriteText(f.install.File("notes.dat"), "not a code-plug");
     f.prompter.shown.clear();
     EXPECT_FALSE(f.main->OpenFile(f.install.File("notes.dat").string()));
-    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{9065});
+    EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgBadFile});
     EXPECT_EQ(f.s.doc.DocPath, a.string());
     recent1->trigger(); // a.dat is first now
     EXPECT_EQ(f.s.doc.DocPath, a.string());

@@ -12,6 +12,7 @@
 #include "GuiSupport.h"
 #include "app/IniFile.h"
 #include "channels/ChannelTable.h"
+#include "codec/MessageIds.h"
 #include "codeplug/DatFile.h"
 #include "gui/channels/frmCommChInfo.h"
 #include "gui/link/FrmLink.h"
@@ -47,8 +48,8 @@ struct RadioLinkGuiTest : ::testing::Test {
 TEST_F(RadioLinkGuiTest, WriteThenReadBack) {
     SetChannelCell(f->s, 33, kColRxFreq, "245.8");
     f->main->Menu("mnuWriteToRadio")->trigger();
-    EXPECT_TRUE(
-        pz::test::WaitFor([&] { return !f->prompter.shown.empty() && f->prompter.shown.back().TextId == 9010; }, 5000));
+    EXPECT_TRUE(pz::test::WaitFor(
+        [&] { return !f->prompter.shown.empty() && f->prompter.shown.back().TextId == kMsgWriteDone; }, 5000));
     pty->WithRadio([](sim::RadioSim& r) { EXPECT_EQ(r.WritesStored(), 304); });
 
     // Change the document, then read the radio back into it.
@@ -58,7 +59,7 @@ TEST_F(RadioLinkGuiTest, WriteThenReadBack) {
     EXPECT_TRUE(pz::test::WaitFor(
         [&] { return f->main->ChannelWindow() && f->main->ChannelWindow()->CellText(33, 1) == "245.80000"; }, 5000));
     const auto ids = f->prompter.Ids();
-    EXPECT_NE(std::find(ids.begin(), ids.end(), 9009), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), kMsgReadDone), ids.end());
     EXPECT_TRUE(f->s.doc.DocUntitled);
     EXPECT_TRUE(HasUnsavedChanges(f->s));
 }
@@ -91,7 +92,7 @@ TEST_F(RadioLinkGuiTest, PasswordDialogAndPortDialog) {
     EXPECT_TRUE(pz::test::WaitFor(
         [&] {
             auto ids = f->prompter.Ids();
-            return std::find(ids.begin(), ids.end(), 9009) != ids.end();
+            return std::find(ids.begin(), ids.end(), kMsgReadDone) != ids.end();
         },
         5000));
     EXPECT_EQ(f->s.transfer.EnteredPassword, "77");
@@ -117,7 +118,7 @@ TEST_F(RadioLinkGuiTest, FaultsThroughTheQtAdapter) {
     EXPECT_TRUE(pz::test::WaitFor(
         [&] {
             const auto ids = f->prompter.Ids();
-            return std::find(ids.begin(), ids.end(), 9009) != ids.end();
+            return std::find(ids.begin(), ids.end(), kMsgReadDone) != ids.end();
         },
         5000));
 
@@ -137,7 +138,7 @@ TEST_F(RadioLinkGuiTest, FaultsThroughTheQtAdapter) {
     EXPECT_TRUE(pz::test::WaitFor(
         [&] {
             const auto ids = f->prompter.Ids();
-            return std::find(ids.begin(), ids.end(), 9008) != ids.end() && !f->main->Transfer().Active();
+            return std::find(ids.begin(), ids.end(), kMsgLinkFailed) != ids.end() && !f->main->Transfer().Active();
         },
         8000));
     QTest::qWait(600);
@@ -195,7 +196,7 @@ TEST_F(RadioLinkGuiTest, AReadFromTheRadioCanBeUndone) {
     ASSERT_TRUE(pz::test::WaitFor(
         [&] {
             const auto ids = f->prompter.Ids();
-            return std::find(ids.begin(), ids.end(), 9009) != ids.end() && !f->main->Transfer().Active();
+            return std::find(ids.begin(), ids.end(), kMsgReadDone) != ids.end() && !f->main->Transfer().Active();
         },
         8000));
     ASSERT_TRUE(pz::test::WaitFor([&] { return FindChannel(f->s.doc.CodePlug, 60) == -1; }, 2000));

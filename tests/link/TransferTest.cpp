@@ -3,6 +3,7 @@
 #include "LinkHarness.h"
 #include "TestSupport.h"
 #include "channels/ChannelTable.h"
+#include "codec/MessageIds.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
 
@@ -52,7 +53,7 @@ struct TransferTest : ::testing::Test {
     std::vector<int> Ids() {
         std::vector<int> ids;
         for (int id : f.prompter.Ids())
-            if (id != 9004 && id != 9005) ids.push_back(id);
+            if (id != kMsgConfirmRead && id != kMsgConfirmWrite) ids.push_back(id);
         return ids;
     }
 };
@@ -63,7 +64,7 @@ TEST_F(TransferTest, ReadTakesTheRadiosDocument) {
     SetChannelCell(f.s, 50, kColRxFreq, "245.9");
     ASSERT_TRUE(Read());
     EXPECT_TRUE(readDone);
-    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{9004, 9009}));
+    EXPECT_EQ(f.prompter.Ids(), (std::vector<int>{kMsgConfirmRead, kMsgReadDone}));
     EXPECT_EQ(t.LastPercentage(), 100);
     auto& plug = f.s.doc.CodePlug;
     EXPECT_EQ(FindChannel(plug, 50), -1);
@@ -79,7 +80,7 @@ TEST_F(TransferTest, ReadTakesTheRadiosDocument) {
 TEST_F(TransferTest, WriteSendsEveryBlockAndTheRadioHoldsTheDocument) {
     SetChannelCell(f.s, 9, kColRxFreq, "245.6");
     ASSERT_TRUE(Write());
-    EXPECT_EQ(Ids(), std::vector<int>{9010});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgWriteDone});
     EXPECT_EQ(radio.WritesStored(), 304);
     EXPECT_EQ(radio.Memory[0x1050], 0x09);
     // Reading it back gives channel 9.
@@ -93,7 +94,7 @@ TEST_F(TransferTest, ASilentRadioAsksAfterSixOrFourHandshakes) {
     f.prompter.answers = {Answer::Ok, Answer::Cancel};
     EXPECT_FALSE(Read());
     EXPECT_EQ(port.Count('P'), 6);
-    EXPECT_EQ(Ids(), std::vector<int>{9008});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgLinkFailed});
     EXPECT_EQ(port.written.back(), (Bytes{'E', 'N', 'D'})) << "an abort sends END";
 
     port.written.clear();
@@ -109,7 +110,7 @@ TEST_F(TransferTest, MissingIdentityRestartsTheHandshakeTwice) {
     EXPECT_FALSE(Read());
     EXPECT_EQ(port.Count(0x02), 3);
     EXPECT_EQ(port.Count('P'), 3);
-    EXPECT_EQ(Ids(), std::vector<int>{9008});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgLinkFailed});
 }
 
 TEST_F(TransferTest, ABlockIsTriedFourTimes) {
@@ -129,7 +130,7 @@ TEST_F(TransferTest, ABlockIsTriedFourTimes) {
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Ok, Answer::Ok};
     ASSERT_TRUE(Read());
-    EXPECT_EQ(Ids(), (std::vector<int>{9008, 9009}));
+    EXPECT_EQ(Ids(), (std::vector<int>{kMsgLinkFailed, kMsgReadDone}));
     ASSERT_FALSE(progress.empty());
     EXPECT_NE(std::find(progress.begin(), progress.end(), 0), progress.end()) << "the restart shows 0%";
 }
@@ -137,11 +138,11 @@ TEST_F(TransferTest, ABlockIsTriedFourTimes) {
 TEST_F(TransferTest, NoAckAfterEndIsNotAnError) {
     radio.faults.SilentAfterEnd = true;
     EXPECT_TRUE(Read());
-    EXPECT_EQ(Ids(), std::vector<int>{9009});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgReadDone});
 }
 
 TEST_F(TransferTest, FeatureBitsRefuseAWrite) {
-    for (auto [bits, message] : {std::pair{0x08, 9031}, std::pair{0x04, 9032}}) {
+    for (auto [bits, message] : {std::pair{0x08, kMsgWriteProtected}, std::pair{0x04, kMsgWriteRefused}}) {
         radio.FeatureBits = static_cast<uint8_t>(bits);
         f.prompter.shown.clear();
         EXPECT_FALSE(Write());
@@ -158,7 +159,7 @@ TEST_F(TransferTest, Compatibility) {
     f.s.band().PlatformName = "PZ640";
     f.prompter.shown.clear();
     EXPECT_FALSE(Write());
-    EXPECT_EQ(Ids(), std::vector<int>{9012});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgModelMismatch});
 
     // The same band group asks; another group refuses.
     radio.Model = "PZ640";
@@ -166,11 +167,11 @@ TEST_F(TransferTest, Compatibility) {
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Ok, Answer::Cancel};
     EXPECT_FALSE(Write());
-    EXPECT_EQ(Ids(), std::vector<int>{9014});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgBandDiffers});
     radio.BandCode = 0;
     f.prompter.shown.clear();
     EXPECT_FALSE(Write());
-    EXPECT_EQ(Ids(), std::vector<int>{9030});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgBandUnusable});
 
     // Another firmware version asks the version question.
     radio.BandCode = 24;
@@ -231,7 +232,7 @@ TEST_F(TransferTest, AnAbortedReadLeavesTheDocumentAlone) {
 TEST_F(TransferTest, PortThatWillNotOpen) {
     port.refuse = true;
     EXPECT_FALSE(t.BeginRead());
-    ASSERT_EQ(Ids(), std::vector<int>{9003});
+    ASSERT_EQ(Ids(), std::vector<int>{kMsgPortError});
     EXPECT_NE(f.prompter.shown[0].Text.find("permission denied"), std::string::npos);
     EXPECT_FALSE(t.Active());
 }
@@ -253,7 +254,7 @@ TEST_F(TransferTest, RadioInformation) {
     ASSERT_TRUE(t.BeginInfo());
     Pump(t, port, timer);
     EXPECT_FALSE(shown);
-    EXPECT_EQ(Ids(), (std::vector<int>{9008, 9008}));
+    EXPECT_EQ(Ids(), (std::vector<int>{kMsgLinkFailed, kMsgLinkFailed}));
     EXPECT_EQ(f.prompter.shown[0].buttons, Buttons::RetryCancel);
 
     // The block of the serial number fails once: Retry asks for it again.
@@ -266,6 +267,6 @@ TEST_F(TransferTest, RadioInformation) {
     ASSERT_TRUE(t.BeginInfo());
     Pump(t, port, timer);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Ids(), std::vector<int>{9008});
+    EXPECT_EQ(Ids(), std::vector<int>{kMsgLinkFailed});
     EXPECT_EQ(FieldValue(f.s.doc.Info.SerialNo), "SIM0000001");
 }
