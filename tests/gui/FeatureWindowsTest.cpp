@@ -22,6 +22,7 @@
 
 #include "GuiSupport.h"
 #include "app/IniFile.h"
+#include "app/Startup.h"
 #include "channels/ChannelTable.h"
 #include "codeplug/DatFile.h"
 #include "features/BatchRules.h"
@@ -278,4 +279,39 @@ TEST(FeatureWindows, SortFromTheChannelMenuIsOneUndoableStep) {
     EXPECT_EQ(grid->CellText(3, 1), "245.90000");
     f.main->Menu("mnuUndo")->trigger();
     EXPECT_EQ(grid->CellText(3, 1), "245.10000");
+}
+
+TEST(FeatureWindows, EverythingOpenThroughALanguageSwitchAndANewDocument) {
+    GuiFixture f;
+    for (const char* key : {"N2", "N3", "N4", "N6"})
+        ASSERT_NE(f.main->OpenFeatureWindow(key), nullptr);
+    f.main->OpenEditDialog();
+    const std::size_t listening = f.s.changes.ListenerCount();
+    EXPECT_GE(listening, 6u);
+    ChooseLanguage(f.s, 2);
+    f.main->ApplyLanguageIfChanged();
+    QTest::qWait(20);
+    EXPECT_EQ(f.main->FeatureWindow("N2"), nullptr) << "document windows close on a language switch";
+    EXPECT_LT(f.s.changes.ListenerCount(), listening);
+    auto* opt = qobject_cast<FrmOptFeatures*>(f.main->OpenFeatureWindow("N2"));
+    ASSERT_NE(opt, nullptr);
+    EXPECT_EQ(opt->windowTitle().toStdString(), f.s.GetLangText(16000)) << "in Chinese";
+    Choose(opt->Combo1(19), 1);
+    SetChannelCell(f.s, 9, kColRxFreq, "245.9");
+    QTest::qWait(150);
+    f.main->Menu("mnuUndo")->trigger();
+    f.main->Menu("mnuUndo")->trigger();
+    EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 0);
+    EXPECT_EQ(FindChannel(f.s.doc.CodePlug, 9), -1);
+    // A new document closes everything and starts a fresh history.
+    if (HasUnsavedChanges(f.s))
+        f.prompter.answers = {Answer::No, Answer::Ok};
+    else
+        f.prompter.answers = {Answer::Ok};
+    f.main->NewCommand();
+    ASSERT_TRUE(WaitFor([&] { return f.main->FeatureWindow("N2") == nullptr && f.main->ChannelWindow(); }));
+    QTest::qWait(150);
+    EXPECT_FALSE(f.main->Menu("mnuUndo")->isEnabled());
+    ChooseLanguage(f.s, 1);
+    f.main->ApplyLanguageIfChanged();
 }
