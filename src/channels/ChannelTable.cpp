@@ -1,5 +1,7 @@
 #include "channels/ChannelTable.h"
 
+#include "channels/ChannelFields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,75 +13,9 @@ namespace pz {
 
 namespace {
 
-struct ColumnInfo {
-    int Code;
-    const char* Field;
-    int Low, High; // accepted values for list-coded and on/off columns
-};
-
-const ColumnInfo kColumns[] = {
-    {kColRxFreq, "RxFreq", 0, -1},
-    {kColTx, "Tx", 0, -1},
-    {kColName, "Name", 0, -1},
-    {kColRxTone, "RxTone", 0, 282},
-    {kColTxTone, "TxTone", 0, 282},
-    {kColTxPower, "TxPower", 0, 2},
-    {kColScanSkip, "ScanSkip", 0, 1},
-    {kColOptSignal, "OptSignal", 0, 1},
-    {kColSpacing, "Spacing", 0, 2},
-    {kColPttId, "PttId", 0, 3},
-    {kColBusyLock, "BusyLock", 0, 3},
-    {kColRevTalkMode, "RevTalkMode", 0, 1},
-    {kColAutoDialMem, "AutoDialMem", 0, 16},
-    {kColScramble, "Scramble", 0, 1},
-    {kColTxInhibit, "TxInhibit", 0, 1},
-    {kColTalkaround, "Talkaround", 0, 1},
-    {kColReverse, "Reverse", 0, 1},
-    {kColWhisper, "Whisper", 0, 1},
-    {kColCompander, "Compander", 0, 1},
-    {kColIdCode, "IdCode", 0, -1},
-    {kColSignalLogic, "SignalLogic", 0, 1},
-};
-
 int16_t* IntegerMember(ChannelRecord& ch, int code) {
-    switch (code) {
-    case kColRxTone:
-        return &ch.RxTone;
-    case kColTxTone:
-        return &ch.TxTone;
-    case kColTxPower:
-        return &ch.TxPower;
-    case kColScanSkip:
-        return &ch.ScanSkip;
-    case kColOptSignal:
-        return &ch.OptSignal;
-    case kColSpacing:
-        return &ch.Spacing;
-    case kColPttId:
-        return &ch.PttId;
-    case kColBusyLock:
-        return &ch.BusyLock;
-    case kColRevTalkMode:
-        return &ch.RevTalkMode;
-    case kColAutoDialMem:
-        return &ch.AutoDialMem;
-    case kColScramble:
-        return &ch.Scramble;
-    case kColTxInhibit:
-        return &ch.TxInhibit;
-    case kColTalkaround:
-        return &ch.Talkaround;
-    case kColReverse:
-        return &ch.Reverse;
-    case kColWhisper:
-        return &ch.Whisper;
-    case kColCompander:
-        return &ch.Compander;
-    case kColSignalLogic:
-        return &ch.SignalLogic;
-    default:
-        return nullptr;
-    }
+    const ChannelField* f = FieldByCode(code);
+    return f && f->Member ? &(ch.*(f->Member)) : nullptr;
 }
 
 // Channel names are upper-case letters and digits.
@@ -93,20 +29,19 @@ std::string CleanName(std::string_view value) {
 } // namespace
 
 const char* ColumnFieldName(int code) {
-    for (const auto& c : kColumns)
-        if (c.Code == code) return c.Field;
-    return nullptr;
+    const ChannelField* f = FieldByCode(code);
+    return f ? f->Name : nullptr;
 }
 
 int ColumnCodeOfField(std::string_view fieldName) {
-    for (const auto& c : kColumns)
-        if (fieldName == c.Field) return c.Code;
+    for (const auto& f : ChannelFields())
+        if (fieldName == f.Name) return f.Code;
     return 0;
 }
 
 std::optional<ValueRange> ColumnValueRange(int code) {
-    for (const auto& c : kColumns)
-        if (c.Code == code && c.High >= c.Low) return ValueRange{c.Low, c.High};
+    const ChannelField* f = FieldByCode(code);
+    if (f && f->High >= f->Low) return ValueRange{f->Low, f->High};
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Session.h"
+#include "channels/ChannelFields.h"
 #include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
 #include "codec/Tone.h"
@@ -24,28 +25,34 @@ std::string GridRowTitle(int row) {
     return row == kVfoNumber ? "VFO" : std::to_string(row);
 }
 
+// The entries of a field's list in the current language.
+static ListBox FieldListBox(const Session& s, const FieldList& list) {
+    if (list.IsTones()) return MakeToneBox(s.GetLangText(list.ToneOffText));
+    ListBox box;
+    for (int id : list.TextIds)
+        if (id) box.Items.push_back(s.GetLangText(id));
+    return box;
+}
+
 ListBox GridListFor(const Session& s, int column) {
-    switch (column) {
-    case 4:
-    case 5:
-        return MakeToneBox(s.GetLangText(14013));
-    case 6:
-        return LangBox(s, {14014, 14015, 14016});
-    case 7:
-        return LangBox(s, {14017, 14018});
-    case 8:
-        return LangBox(s, {14013, 14019});
-    case 9:
-        return LangBox(s, {14020, 14021, 14022});
-    default:
-        return {};
-    }
+    const ChannelField* f = FieldByGridColumn(column);
+    return f && f->Kind != FieldKind::Frequency && f->Kind != FieldKind::Text ? FieldListBox(s, f->GridList)
+                                                                              : ListBox{};
 }
 
 int GridHeaderId(int column, bool useOffset) {
-    static const int ids[kGridColumns] = {14001, 14002, 14003, 14004, 14005, 14006, 14007, 14008, 14009, 14010, 14011};
+    if (column == 0) return 14001;
+    if (column == kGridColumns - 1) return 14011;
     if (column == 2 && useOffset) return 14100;
-    return column >= 0 && column < kGridColumns ? ids[column] : 0;
+    const ChannelField* f = FieldByGridColumn(column);
+    return f ? f->GridHeaderId : 0;
+}
+
+int GridColumnWidthTwips(int column) {
+    if (column == 0) return 740;
+    if (column == kGridColumns - 1) return 600;
+    const ChannelField* f = FieldByGridColumn(column);
+    return f ? f->GridWidthTwips : 0;
 }
 
 std::vector<std::string> GridRowTexts(const Session& s, int number, bool showOffset) {
@@ -58,38 +65,16 @@ std::vector<std::string> GridRowTexts(const Session& s, int number, bool showOff
     cells[1] = StoredFreToText(s.band(), FieldValue(ch.RxFreq), nullptr);
     cells[2] = TxFreText(s.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir, showOffset, nullptr);
     cells[3] = FieldValue(ch.Name);
-    ListBox tones = GridListFor(s, 4);
-    cells[4] = ListTextOf(tones, ch.RxTone);
-    cells[5] = ListTextOf(tones, ch.TxTone);
-    cells[6] = ListTextOf(GridListFor(s, 6), ch.TxPower);
-    cells[7] = ListTextOf(GridListFor(s, 7), ch.ScanSkip);
-    cells[8] = ListTextOf(GridListFor(s, 8), ch.OptSignal);
-    cells[9] = ListTextOf(GridListFor(s, 9), ch.Spacing);
+    for (int column = 4; column <= 9; ++column) {
+        const ChannelField* f = FieldByGridColumn(column);
+        cells[column] = ListTextOf(GridListFor(s, column), ch.*(f->Member));
+    }
     return cells;
 }
 
 ListBox EditListFor(const Session& s, int index) {
-    switch (index) {
-    case 0:
-    case 1:
-        return MakeToneBox(s.GetLangText(15030));
-    case 2:
-        return LangBox(s, {15044, 15045, 15046});
-    case 3:
-        return LangBox(s, {15030, 15043});
-    case 4:
-        return LangBox(s, {15030, 15037, 15038, 15039});
-    case 5:
-        return LangBox(s, {15040, 15041, 15042});
-    case 6:
-        return LangBox(s, {15030, 15031});
-    case 7:
-        return LangBox(s, {15034, 15035});
-    case 9:
-        return LangBox(s, {15050, 15051});
-    default:
-        return {};
-    }
+    const ChannelField* f = FieldByDialogIndex(FieldKind::List, index);
+    return f ? FieldListBox(s, f->DialogList) : ListBox{};
 }
 
 ListBox BusyLockMasterList(const Session& s) {

@@ -25,8 +25,9 @@ std::string GridRowTitle(int row); // "5", or "VFO" for row 129
 
 // The grid's drop-down lists for columns 4..9 (the two tone columns share one).
 ListBox GridListFor(const Session& s, int column);
-// The header text id of a column.
+// The header text id of a column, and its width as laid out (twips).
 int GridHeaderId(int column, bool useOffset);
+int GridColumnWidthTwips(int column);
 
 // The edit dialog's lists (Combo2(0..9)) and the busy-lock master list.
 ListBox EditListFor(const Session& s, int index);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "channels/ChannelFields.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/MessageIds.h"
@@ -274,4 +275,23 @@ TEST(ColumnNames, RoundTrip) {
     for (int code = 1; code <= 21; ++code)
         EXPECT_EQ(ColumnCodeOfField(ColumnFieldName(code)), code);
     EXPECT_EQ(ColumnCodeOfField("Nonsense"), 0);
+}
+
+TEST(ChannelFields, OneTableServesGridDialogAndCommandLine) {
+    // Every grid column 1..9 and every dialog control has exactly one field.
+    for (int column = 1; column <= 9; ++column)
+        EXPECT_NE(FieldByGridColumn(column), nullptr) << column;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(FieldByDialogIndex(FieldKind::List, i), nullptr) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NE(FieldByDialogIndex(FieldKind::Check, i), nullptr) << i;
+    // The grid's columns are the setter's codes 1..9, as the grid stores them.
+    for (int column = 1; column <= 9; ++column)
+        EXPECT_EQ(FieldByGridColumn(column)->Code, column);
+    // A list field's values cover its list.
+    pz::test::SessionFixture f;
+    for (const auto& field : ChannelFields()) {
+        if (field.GridColumn < 4 || field.GridColumn > 9) continue;
+        EXPECT_EQ(static_cast<int>(GridListFor(f.s, field.GridColumn).Items.size()), field.High + 1) << field.Name;
+    }
 }

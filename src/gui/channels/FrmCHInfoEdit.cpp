@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "channels/ChannelFields.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
@@ -24,12 +25,13 @@ namespace pz {
 
 namespace {
 
-// Column codes of the ten drop-downs and the seven check boxes.
-const int kComboCodes[10] = {kColRxTone,  kColTxTone,   kColTxPower,     kColOptSignal,   kColPttId,
-                             kColSpacing, kColBusyLock, kColRevTalkMode, kColAutoDialMem, kColSignalLogic};
-const int kComboLabels[10] = {15005, 15006, 15007, 15008, 15009, 15010, 15011, 15012, 15013, 15022};
-const int kCheckCodes[7] = {kColScanSkip, kColScramble, kColTxInhibit, kColTalkaround,
-                            kColReverse,  kColWhisper,  kColCompander};
+// The fields of the ten drop-downs and the seven check boxes.
+const ChannelField& ComboField(int i) {
+    return *FieldByDialogIndex(FieldKind::List, i);
+}
+const ChannelField& CheckField(int i) {
+    return *FieldByDialogIndex(FieldKind::Check, i);
+}
 
 bool IsEnter(QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -111,7 +113,7 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
         combo2_[i]->installEventFilter(this);
         combo2_[i]->setMinimumWidth(Twips(2100));
         connect(combo2_[i], &QComboBox::activated, this, [this, i] { ComboChosen(i); });
-        grid->addWidget(label(kComboLabels[i]), i % 5 + 5, i < 5 ? 0 : 2);
+        grid->addWidget(label(ComboField(i).DialogLabelId), i % 5 + 5, i < 5 ? 0 : 2);
         grid->addWidget(combo2_[i], i % 5 + 5, i < 5 ? 1 : 3);
     }
     auto* checks = new QGridLayout;
@@ -121,7 +123,7 @@ FrmCHInfoEdit::FrmCHInfoEdit(Session& s, frmMain& main) : QDialog(&main), s_(s),
         check1_[i]->installEventFilter(this);
         checks->addWidget(check1_[i], i / 4, i % 4);
         connect(check1_[i], &QCheckBox::clicked, this, [this, i](bool on) {
-            if (wandToSave_) Store(kCheckCodes[i], on ? "1" : "0");
+            if (wandToSave_) Store(CheckField(i).Code, on ? "1" : "0");
         });
     }
     connect(selector_, &QComboBox::activated, this, [this] { SetGridEditData(false); });
@@ -170,9 +172,9 @@ void FrmCHInfoEdit::ApplyCaptions() {
     for (auto& [l, id] : labels_)
         l->setText(Q(s_.GetLangText(id)));
     txLabel_->setText(Q(s_.GetLangText(s_.habits.UseOffsetFre ? 15100 : 15003)));
-    const int checkIds[7] = {15014, 15015, 15016, 15017, 15018, 15019, 15020};
+
     for (int i = 0; i < 7; ++i)
-        check1_[i]->setText(Q(s_.GetLangText(checkIds[i])));
+        check1_[i]->setText(Q(s_.GetLangText(CheckField(i).DialogLabelId)));
     SetCloseHelpCaptions(s_, this);
 }
 
@@ -254,14 +256,9 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
         }
         for (int i = 0; i < 10; ++i)
             combo2_[i]->setEnabled(true);
-        FillCombo(combo2_[0], EditListFor(s_, 0), ch.RxTone);
-        FillCombo(combo2_[1], EditListFor(s_, 1), ch.TxTone);
-        FillCombo(combo2_[2], EditListFor(s_, 2), ch.TxPower);
-        FillCombo(combo2_[3], EditListFor(s_, 3), ch.OptSignal);
-        FillCombo(combo2_[4], EditListFor(s_, 4), ch.PttId);
-        FillCombo(combo2_[5], EditListFor(s_, 5), ch.Spacing);
-        FillCombo(combo2_[7], EditListFor(s_, 7), ch.RevTalkMode);
-        FillCombo(combo2_[9], EditListFor(s_, 9), ch.SignalLogic);
+        // Every list but the busy lock's and the auto-dial picker is the field's own.
+        for (int i = 0; i < 10; ++i)
+            if (i != 6 && i != 8) FillCombo(combo2_[i], EditListFor(s_, i), ch.*(ComboField(i).Member));
         ListBox autoDial;
         autoDial.Items = AutoDialMemPicker(s_);
         combo2_[8]->clear();
@@ -270,11 +267,9 @@ void FrmCHInfoEdit::SetGridEditData(bool gridChange) {
         int dial = combo2_[8]->findText(QString::number(ch.AutoDialMem));
         combo2_[8]->setCurrentIndex(ch.AutoDialMem == 0 || dial < 0 ? 0 : dial);
         ShowBusyLockBox(number);
-        const int16_t flags[7] = {ch.ScanSkip, ch.Scramble, ch.TxInhibit, ch.Talkaround,
-                                  ch.Reverse,  ch.Whisper,  ch.Compander};
         for (int i = 0; i < 7; ++i) {
             check1_[i]->setEnabled(i != 0 || number <= 128);
-            check1_[i]->setChecked(CheckFromFlag(flags[i]) == 1);
+            check1_[i]->setChecked(CheckFromFlag(ch.*(CheckField(i).Member)) == 1);
         }
         text4_->setText(Q(FieldValue(ch.IdCode)));
         text4_->setMaxLength(std::max<int>(1, ch.IdCodeMaxLen));
@@ -343,11 +338,11 @@ void FrmCHInfoEdit::ComboChosen(int i) {
         // The shown entries are the first ones of the master list.
         ListBox master = busyMaster_;
         master.SetText(S(text));
-        Store(kComboCodes[i], std::to_string(std::max(0, master.Index)));
+        Store(ComboField(i).Code, std::to_string(std::max(0, master.Index)));
     } else if (i == 8) {
-        Store(kComboCodes[i], box->currentIndex() == 0 ? "0" : S(text));
+        Store(ComboField(i).Code, box->currentIndex() == 0 ? "0" : S(text));
     } else {
-        Store(kComboCodes[i], std::to_string(box->currentIndex()));
+        Store(ComboField(i).Code, std::to_string(box->currentIndex()));
     }
 }
 

@@ -23,7 +23,6 @@ namespace pz {
 
 namespace {
 
-const int kColumnWidths[kGridColumns] = {740, 1300, 1300, 800, 1200, 1200, 1000, 1000, 1000, 1100, 600};
 const QColor kHeaderColour(0, 0, 155);
 const QColor kNumberColour(0, 0, 255);
 const QColor kEditColour(255, 0, 0);
@@ -192,7 +191,7 @@ void frmCommChInfo::InitShowGrid() {
         grid_->horizontalHeader()->setMinimumHeight(Twips(500));
         grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         for (int c = 0; c < kGridColumns; ++c) {
-            grid_->setColumnWidth(c, Twips(kColumnWidths[c]));
+            grid_->setColumnWidth(c, Twips(GridColumnWidthTwips(c)));
             auto* header = new QTableWidgetItem;
             header->setForeground(kHeaderColour);
             grid_->setHorizontalHeaderItem(c, header);
@@ -248,7 +247,7 @@ void frmCommChInfo::FitColumnsToHeaders() {
         if (c == 2)
             for (bool offset : {false, true})
                 needed = std::max(needed, metrics.horizontalAdvance(Q(s_.GetLangText(GridHeaderId(2, offset)))) + 16);
-        grid_->setColumnWidth(c, std::max(Twips(kColumnWidths[c]), needed));
+        grid_->setColumnWidth(c, std::max(Twips(GridColumnWidthTwips(c)), needed));
     }
 }
 
