@@ -162,28 +162,48 @@ DtmfCode DecodeDtmfCode(const RadioImage& img, int at) {
     return code;
 }
 
+// The options block in the radio: every member once, as (byte, width, shift),
+// walked by the encoder and by the decoder alike. A bias is added on the way
+// out and taken off on the way in (the radio counts the volume from 1).
+struct OptionBits {
+    int16_t OptFeatures::*Member;
+    int Byte, Width, Shift, Bias;
+};
+constexpr OptionBits kOptionBits[] = {
+    {&OptFeatures::StepIndex, 0, 4, 0, 0},     {&OptFeatures::SqlLevel, 0, 4, 4, 0},
+    {&OptFeatures::PriorityCh, 1, 8, 0, 0},    {&OptFeatures::ChDispMode, 2, 2, 6, 0},
+    {&OptFeatures::ScreenColor, 2, 2, 4, 0},   {&OptFeatures::Backlight, 2, 2, 2, 0},
+    {&OptFeatures::BatterySave, 2, 2, 0, 0},   {&OptFeatures::InitOperation, 3, 1, 7, 0},
+    {&OptFeatures::VoxProhibit, 3, 1, 6, 0},   {&OptFeatures::VoicePrompt, 3, 2, 4, 0},
+    {&OptFeatures::KeyBeep, 3, 1, 3, 0},       {&OptFeatures::BeepVolume, 3, 3, 0, 1},
+    {&OptFeatures::Reserved22, 4, 1, 7, 0},    {&OptFeatures::VoxTone, 4, 1, 6, 0},
+    {&OptFeatures::PowerOnDisp, 4, 2, 4, 0},   {&OptFeatures::FactoryDebug, 4, 1, 2, 0},
+    {&OptFeatures::Whisper, 4, 1, 1, 0},       {&OptFeatures::NoSigTailElim, 4, 1, 0, 0},
+    {&OptFeatures::RadioWorkMode, 5, 1, 7, 0}, {&OptFeatures::FmWorkMode, 5, 1, 6, 0},
+    {&OptFeatures::CtcssTailMode, 5, 2, 4, 0}, {&OptFeatures::FmRadio, 5, 1, 3, 0},
+    {&OptFeatures::ChDispOption, 5, 1, 2, 0},  {&OptFeatures::ReverseFreqSet, 5, 2, 0, 0},
+    {&OptFeatures::CurUhfCh, 6, 8, 0, 0},      {&OptFeatures::CurFmCh, 7, 8, 0, 0},
+    {&OptFeatures::AlarmKey, 9, 1, 7, 0},      {&OptFeatures::ScanPause, 9, 2, 4, 0},
+    {&OptFeatures::TotPreAlert, 9, 4, 0, 0},   {&OptFeatures::TotRekey, 10, 8, 0, 0},
+    {&OptFeatures::TotReset, 11, 8, 0, 0},     {&OptFeatures::Pf1Long, 12, 4, 4, 0},
+    {&OptFeatures::Pf1Short, 12, 4, 0, 0},     {&OptFeatures::VoxDelay, 13, 4, 4, 0},
+    {&OptFeatures::VoxLevel, 13, 4, 0, 0},     {&OptFeatures::Pf2Key, 14, 8, 0, 0},
+};
+constexpr int kOptionsTot = 8;           // the time-out timer, in seconds (the block counts steps of 15)
+constexpr int kOptionsFixedBit = 4;      // byte 4 bit 3 is always set
+constexpr int kOptionsPf1 = 12;          // a PZ640K's PF1 key is fixed
+constexpr uint8_t kPz640kPf1Byte = 0x14; // monitor on a long press, talkaround on a short one
+
 void EncodeOptions(Session& s, RadioImage& img) {
     const OptFeatures& o = s.doc.CodePlug.Features.OptFeatures;
     const int b = kOptions;
-    img[b + 0] = Bits(o.SqlLevel, 4, 4) | Bits(o.StepIndex, 4, 0);
-    img[b + 1] = static_cast<uint8_t>(o.PriorityCh);
-    img[b + 2] =
-        Bits(o.ChDispMode, 2, 6) | Bits(o.ScreenColor, 2, 4) | Bits(o.Backlight, 2, 2) | Bits(o.BatterySave, 2, 0);
-    img[b + 3] = Bits(o.InitOperation, 1, 7) | Bits(o.VoxProhibit, 1, 6) | Bits(o.VoicePrompt, 2, 4) |
-                 Bits(o.KeyBeep, 1, 3) | Bits(o.BeepVolume + 1, 3, 0);
-    img[b + 4] = Bits(o.Reserved22, 1, 7) | Bits(o.VoxTone, 1, 6) | Bits(o.PowerOnDisp, 2, 4) | Bits(1, 1, 3) |
-                 Bits(o.FactoryDebug, 1, 2) | Bits(o.Whisper, 1, 1) | Bits(o.NoSigTailElim, 1, 0);
-    img[b + 5] = Bits(o.RadioWorkMode, 1, 7) | Bits(o.FmWorkMode, 1, 6) | Bits(o.CtcssTailMode, 2, 4) |
-                 Bits(o.FmRadio, 1, 3) | Bits(o.ChDispOption, 1, 2) | Bits(o.ReverseFreqSet, 2, 0);
-    img[b + 6] = static_cast<uint8_t>(o.CurUhfCh);
-    img[b + 7] = static_cast<uint8_t>(o.CurFmCh);
-    img[b + 8] = static_cast<uint8_t>(o.Tot * 15);
-    img[b + 9] = Bits(o.AlarmKey, 1, 7) | Bits(o.ScanPause, 2, 4) | Bits(o.TotPreAlert, 4, 0);
-    img[b + 10] = static_cast<uint8_t>(o.TotRekey);
-    img[b + 11] = static_cast<uint8_t>(o.TotReset);
-    img[b + 12] = s.band().PlatformName == "PZ640K" ? 0x14 : Bits(o.Pf1Long, 4, 4) | Bits(o.Pf1Short, 4, 0);
-    img[b + 13] = Bits(o.VoxDelay, 4, 4) | Bits(o.VoxLevel, 4, 0);
-    img[b + 14] = static_cast<uint8_t>(o.Pf2Key);
+    for (int i = 0; i < 15; ++i)
+        img[b + i] = 0;
+    for (const auto& f : kOptionBits)
+        img[b + f.Byte] |= Bits(o.*(f.Member) + f.Bias, f.Width, f.Shift);
+    img[b + kOptionsFixedBit] |= Bits(1, 1, 3);
+    img[b + kOptionsTot] = static_cast<uint8_t>(o.Tot * 15);
+    if (s.band().PlatformName == "PZ640K") img[b + kOptionsPf1] = kPz640kPf1Byte;
     std::string text = FieldValue(o.PowerOnText);
     text.resize(12, ' ');
     WriteText(img, kPowerOnText, text, 12);
@@ -192,43 +212,11 @@ void EncodeOptions(Session& s, RadioImage& img) {
 void DecodeOptions(Session& s, const RadioImage& img) {
     OptFeatures& o = s.doc.CodePlug.Features.OptFeatures;
     const int b = kOptions;
-    o.SqlLevel = Field(img[b], 4, 4);
-    o.StepIndex = Field(img[b], 4, 0);
-    o.PriorityCh = img[b + 1];
-    o.ChDispMode = Field(img[b + 2], 2, 6);
-    o.ScreenColor = Field(img[b + 2], 2, 4);
-    o.Backlight = Field(img[b + 2], 2, 2);
-    o.BatterySave = Field(img[b + 2], 2, 0);
-    o.InitOperation = Field(img[b + 3], 1, 7);
-    o.VoxProhibit = Field(img[b + 3], 1, 6);
-    o.VoicePrompt = Field(img[b + 3], 2, 4);
-    o.KeyBeep = Field(img[b + 3], 1, 3);
-    o.BeepVolume = static_cast<int16_t>(Field(img[b + 3], 3, 0) - 1);
-    o.Reserved22 = Field(img[b + 4], 1, 7);
-    o.VoxTone = Field(img[b + 4], 1, 6);
-    o.PowerOnDisp = Field(img[b + 4], 2, 4);
-    o.FactoryDebug = Field(img[b + 4], 1, 2);
-    o.Whisper = Field(img[b + 4], 1, 1);
-    o.NoSigTailElim = Field(img[b + 4], 1, 0);
-    o.RadioWorkMode = Field(img[b + 5], 1, 7);
-    o.FmWorkMode = Field(img[b + 5], 1, 6);
-    o.CtcssTailMode = Field(img[b + 5], 2, 4);
-    o.FmRadio = Field(img[b + 5], 1, 3);
-    o.ChDispOption = Field(img[b + 5], 1, 2);
-    o.ReverseFreqSet = Field(img[b + 5], 2, 0);
-    o.CurUhfCh = img[b + 6];
-    o.CurFmCh = img[b + 7];
-    o.Tot = static_cast<int16_t>(std::nearbyint(img[b + 8] / 15.0));
-    o.AlarmKey = Field(img[b + 9], 1, 7);
-    o.ScanPause = Field(img[b + 9], 2, 4);
-    o.TotPreAlert = Field(img[b + 9], 4, 0);
-    o.TotRekey = img[b + 10];
-    o.TotReset = img[b + 11];
-    o.Pf1Long = Field(img[b + 12], 4, 4);
-    o.Pf1Short = Field(img[b + 12], 4, 0);
-    o.VoxDelay = Field(img[b + 13], 4, 4);
-    o.VoxLevel = Field(img[b + 13], 4, 0);
-    o.Pf2Key = Field(img[b + 14], 1, 0);
+    for (const auto& f : kOptionBits)
+        o.*(f.Member) = static_cast<int16_t>(Field(img[b + f.Byte], f.Width, f.Shift) - f.Bias);
+    o.Tot = static_cast<int16_t>(std::nearbyint(img[b + kOptionsTot] / 15.0));
+    // The PF2 key is written whole and read from bit 0.
+    o.Pf2Key = Field(img[b + kOptionsPf2], 1, 0);
     for (int i = 0; i < 12; ++i)
         o.PowerOnText[i] = static_cast<char>(img[kPowerOnText + i]);
 }
