@@ -193,6 +193,7 @@ constexpr int kOptionsTot = 8;           // the time-out timer, in seconds (the 
 constexpr int kOptionsFixedBit = 4;      // byte 4 bit 3 is always set
 constexpr int kOptionsPf1 = 12;          // a PZ640K's PF1 key is fixed
 constexpr uint8_t kPz640kPf1Byte = 0x14; // monitor on a long press, talkaround on a short one
+constexpr int kOptionsPf2 = 14;
 
 void EncodeOptions(Session& s, RadioImage& img) {
     const OptFeatures& o = s.doc.CodePlug.Features.OptFeatures;
