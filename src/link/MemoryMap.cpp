@@ -107,6 +107,27 @@ uint8_t ToneByte(int tone) {
     return static_cast<uint8_t>(tone >= 167 ? tone % 166 + 50 : tone);
 }
 
+// The flag bytes 7..9 of a channel record: every member once, as (byte,
+// width, shift), walked by the encoder and the decoder alike. Bit 7 of bytes
+// 7 and 8 marks an inverted DCS tone, and bits 5..4 of byte 8 hold the
+// offset's direction (a byte of the record, not an integer).
+struct ChannelBits {
+    int16_t ChannelRecord::*Member;
+    int Byte, Width, Shift;
+};
+constexpr ChannelBits kChannelBits[] = {
+    {&ChannelRecord::RxStepKind, 7, 1, 6},  {&ChannelRecord::TxStepKind, 7, 1, 5},
+    {&ChannelRecord::Scramble, 7, 1, 4},    {&ChannelRecord::BusyLock, 7, 2, 2},
+    {&ChannelRecord::RevTalkMode, 7, 1, 1}, {&ChannelRecord::TxInhibit, 7, 1, 0},
+    {&ChannelRecord::Talkaround, 8, 1, 6},  {&ChannelRecord::PttId, 8, 2, 2},
+    {&ChannelRecord::Whisper, 8, 1, 1},     {&ChannelRecord::SignalLogic, 8, 1, 0},
+    {&ChannelRecord::Spacing, 9, 2, 6},     {&ChannelRecord::OptSignal, 9, 2, 4},
+    {&ChannelRecord::Compander, 9, 1, 3},   {&ChannelRecord::Reverse, 9, 1, 2},
+    {&ChannelRecord::TxPower, 9, 2, 0},
+};
+constexpr int kInvertedBit = 7;
+constexpr int kOffsetDirByte = 8, kOffsetDirShift = 4;
+
 void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
     const int n = ch.Number;
     if (n < 1 || n > kVfoNumber) return;
@@ -131,13 +152,11 @@ void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
     WriteCount(img, at + 3, StepCount(StoredValue(FieldValue(ch.TxOffset)), ch.TxStepKind), 2);
     img[at + 5] = ToneByte(ch.RxTone);
     img[at + 6] = ToneByte(ch.TxTone);
-    img[at + 7] = Bits(ch.RxTone > 166, 1, 7) | Bits(ch.RxStepKind, 1, 6) | Bits(ch.TxStepKind, 1, 5) |
-                  Bits(ch.Scramble, 1, 4) | Bits(ch.BusyLock, 2, 2) | Bits(ch.RevTalkMode, 1, 1) |
-                  Bits(ch.TxInhibit, 1, 0);
-    img[at + 8] = Bits(ch.TxTone > 166, 1, 7) | Bits(ch.Talkaround, 1, 6) | Bits(ch.TxOffsetDir, 2, 4) |
-                  Bits(ch.PttId, 2, 2) | Bits(ch.Whisper, 1, 1) | Bits(ch.SignalLogic, 1, 0);
-    img[at + 9] = Bits(ch.Spacing, 2, 6) | Bits(ch.OptSignal, 2, 4) | Bits(ch.Compander, 1, 3) |
-                  Bits(ch.Reverse, 1, 2) | Bits(ch.TxPower, 2, 0);
+    img[at + 7] = Bits(ch.RxTone > 166, 1, kInvertedBit);
+    img[at + 8] = Bits(ch.TxTone > 166, 1, kInvertedBit) | Bits(ch.TxOffsetDir, 2, kOffsetDirShift);
+    img[at + 9] = 0;
+    for (const auto& f : kChannelBits)
+        img[at + f.Byte] |= Bits(ch.*(f.Member), f.Width, f.Shift);
     img[at + 10] = static_cast<uint8_t>(ch.AutoDialMem);
     if (n <= 128) WriteText(img, at + 11, FieldValue(ch.Name), 5);
 }
@@ -308,23 +327,10 @@ void DecodeDocument(Session& s, const RadioImage& img) {
         const bool rxInv = r[7] & 0x80, txInv = r[8] & 0x80;
         ch.RxTone = static_cast<int16_t>(r[5] + (rxInv && r[5] > 50 ? 116 : 0));
         ch.TxTone = static_cast<int16_t>(r[6] + (txInv && r[6] > 50 ? 116 : 0));
-        ch.RxStepKind = Field(r[7], 1, 6);
-        ch.TxStepKind = Field(r[7], 1, 5);
-        ch.Scramble = Field(r[7], 1, 4);
-        ch.BusyLock = Field(r[7], 2, 2);
-        ch.RevTalkMode = Field(r[7], 1, 1);
-        ch.TxInhibit = Field(r[7], 1, 0);
-        ch.Talkaround = Field(r[8], 1, 6);
-        ch.TxOffsetDir = static_cast<uint8_t>(Field(r[8], 2, 4));
+        for (const auto& f : kChannelBits)
+            ch.*(f.Member) = Field(r[f.Byte], f.Width, f.Shift);
+        ch.TxOffsetDir = static_cast<uint8_t>(Field(r[kOffsetDirByte], 2, kOffsetDirShift));
         if (ch.TxOffsetDir > 2) ch.TxOffsetDir = 0;
-        ch.PttId = Field(r[8], 2, 2);
-        ch.Whisper = Field(r[8], 1, 1);
-        ch.SignalLogic = Field(r[8], 1, 0);
-        ch.Spacing = Field(r[9], 2, 6);
-        ch.OptSignal = Field(r[9], 2, 4);
-        ch.Compander = Field(r[9], 1, 3);
-        ch.Reverse = Field(r[9], 1, 2);
-        ch.TxPower = Field(r[9], 2, 0);
         ch.AutoDialMem = r[10];
         char digits[32];
         std::snprintf(digits, sizeof digits, "%08lld", ReadCount(r, 3) * (ch.RxStepKind ? 625 : 500));

@@ -152,3 +152,44 @@ TEST_F(MemoryMapTest, InformationTextsAreDecodedWhole) {
     EXPECT_EQ(InfoText(f.s.doc.Info.RepairReason), reason) << "48 characters";
     EXPECT_EQ(InfoText(f.s.doc.Info.FactoryDate), "A\xEF\xBF\xBD") << "a stray byte is never a character";
 }
+
+TEST_F(MemoryMapTest, EveryChannelFlagAndOptionTravels) {
+    SetChannelCell(f.s, 9, kColRxFreq, "438.5");
+    auto& ch = Ch(9);
+    const int16_t values[] = {1, 1, 1, 3, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 2};
+    int16_t* members[] = {&ch.RxStepKind, &ch.TxStepKind, &ch.Scramble,  &ch.BusyLock, &ch.RevTalkMode,
+                          &ch.TxInhibit,  &ch.Talkaround, &ch.PttId,     &ch.Whisper,  &ch.SignalLogic,
+                          &ch.Spacing,    &ch.OptSignal,  &ch.Compander, &ch.Reverse,  &ch.TxPower};
+    for (int i = 0; i < 15; ++i)
+        *members[i] = values[i];
+    ch.RxStepKind = ch.TxStepKind = 0; // the encoder keeps them as the raster says
+    auto& o = f.s.doc.CodePlug.Features.OptFeatures;
+    o.VoicePrompt = 2;
+    o.BeepVolume = 4;
+    o.CtcssTailMode = 3;
+    o.Tot = 16;
+    o.VoxDelay = 9;
+    o.AlarmKey = 1;
+    const ChannelRecord before = ch;
+    const OptFeatures optBefore = o;
+    EncodeDocument(f.s, img);
+    f.s.doc.CodePlug = CodePlugRecord{};
+    DecodeDocument(f.s, img);
+    const ChannelRecord& after = Ch(9);
+    const int16_t* read[] = {&after.RxStepKind,  &after.TxStepKind,  &after.Scramble,   &after.BusyLock,
+                             &after.RevTalkMode, &after.TxInhibit,   &after.Talkaround, &after.PttId,
+                             &after.Whisper,     &after.SignalLogic, &after.Spacing,    &after.OptSignal,
+                             &after.Compander,   &after.Reverse,     &after.TxPower};
+    const int16_t* wrote[] = {&before.RxStepKind,  &before.TxStepKind,  &before.Scramble,   &before.BusyLock,
+                              &before.RevTalkMode, &before.TxInhibit,   &before.Talkaround, &before.PttId,
+                              &before.Whisper,     &before.SignalLogic, &before.Spacing,    &before.OptSignal,
+                              &before.Compander,   &before.Reverse,     &before.TxPower};
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(*read[i], *wrote[i]) << "flag " << i;
+    const auto& o2 = f.s.doc.CodePlug.Features.OptFeatures;
+    for (const auto& field : OptFeatureFields()) {
+        if (std::string(field.Name) == "ScanMode") continue; // the radio has no place for it
+        EXPECT_EQ(o2.*(field.Member), optBefore.*(field.Member)) << field.Name;
+    }
+    EXPECT_EQ(o2.AlarmKey, 1);
+}
