@@ -364,10 +364,11 @@ struct LinkRun {
         : port(o.Port), transfer(s, port, timer), err_(err) {
         s.transfer.EnteredPassword = o.Password;
         transfer.hooks.AskPassword = [&o] { return o.PasswordGiven; };
-        transfer.hooks.Progress = [this, &prompter](int pct) {
-            err_ << "\rpzcps-cli: " << pct << "%" << std::flush;
+        progress_ = s.changes.Subscribe([this, &prompter](const ChangeEvent& e) {
+            if (e.What != Change::TransferProgress) return;
+            err_ << "\rpzcps-cli: " << e.Number << "%" << std::flush;
             prompter.progressLine = true;
-        };
+        });
     }
     void Go() {
         transfer.Run();
@@ -391,6 +392,7 @@ struct LinkRun {
 
   private:
     std::ostream& err_;
+    ChangeNotifier::Subscription progress_;
 };
 
 int CmdRead(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& err) {

@@ -401,7 +401,7 @@ void TransferController::UpdateProgress() {
     const int pct = Nearest(currentAddress_ * 100.0 / endAddress_);
     if (pct - lastPercentage_ >= 1) {
         lastPercentage_ = pct;
-        if (hooks.Progress) hooks.Progress(pct);
+        s_.changes.Announce(Change::TransferProgress, pct);
     }
 }
 
@@ -485,7 +485,7 @@ void TransferController::FailurePrompt() {
     if (s_.Show(kMsgLinkFailed, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
         currentAddress_ = -16;
         lastPercentage_ = 0;
-        if (hooks.Progress) hooks.Progress(0);
+        s_.changes.Announce(Change::TransferProgress, 0);
         SendProgramRequest();
         return;
     }
@@ -529,7 +529,7 @@ void TransferController::EndTransfer(bool success) {
     SetStep(kStepIdle);
     lastSucceeded_ = success;
     if (success) lastError_.clear();
-    if ((transfer == kTransferRead || transfer == kTransferWrite) && hooks.CloseProgress) hooks.CloseProgress();
+    if (transfer == kTransferRead || transfer == kTransferWrite) s_.changes.Announce(Change::TransferEnded, success);
     if (success && transfer == kTransferRead && hooks.ReadSucceeded) hooks.ReadSucceeded();
     if (success && transfer == kTransferInfo) {
         DecodeRadioInfo(s_, info_);

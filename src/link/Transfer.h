@@ -48,9 +48,6 @@ struct TransferHooks {
     // The password dialog: true when OK was pressed (the entered password
     // in the session is then the new one).
     std::function<bool()> AskPassword;
-    std::function<void(int percent)> Progress;
-    // The progress window closes (read and write).
-    std::function<void()> CloseProgress;
     // A read succeeded: the caller completes it (CompleteRead) when it is ready.
     std::function<void()> ReadSucceeded;
     std::function<void()> ShowRadioInfo;

@@ -126,7 +126,9 @@ TEST_F(TransferTest, ABlockIsTriedFourTimes) {
     radio.faults.FailBlock = 0x0100;
     radio.faults.FailBlockTimes = 4;
     std::vector<int> progress;
-    t.hooks.Progress = [&](int p) { progress.push_back(p); };
+    auto listening = f.s.changes.Subscribe([&](const ChangeEvent& e) {
+        if (e.What == Change::TransferProgress) progress.push_back(e.Number);
+    });
     f.prompter.shown.clear();
     f.prompter.answers = {Answer::Ok, Answer::Ok};
     ASSERT_TRUE(Read());

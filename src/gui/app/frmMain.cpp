@@ -123,12 +123,6 @@ void frmMain::SetUpLink() {
     waitTimer_->OnTimeout = [this] { transfer_->OnWaitTimeout(); };
     TransferHooks& h = transfer_->hooks;
     h.AskPassword = [this] { return FrmPassWord::AskPassword(s_, this); };
-    h.Progress = [this](int percent) {
-        if (progress_) progress_->SetProgressValue(percent);
-    };
-    h.CloseProgress = [this] {
-        if (progress_) progress_->accept();
-    };
     h.ReadSucceeded = [this] {
         CloseCurAllWindows();
         readOKTimer_.start();

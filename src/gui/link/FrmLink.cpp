@@ -26,7 +26,8 @@ FrmProgress::FrmProgress(Session& s, TransferController& transfer, QWidget* pare
     setObjectName("FrmProgress");
     setModal(true);
     Guarded(s_, "ProgressForm_LoadError", [&] {
-        setWindowTitle(Q(s_.GetLangText(kMsgConfirmNew + s_.transfer.TransferKind)));
+        setWindowTitle(
+            Q(s_.GetLangText(s_.transfer.TransferKind == kTransferWrite ? kCaptionWriting : kCaptionReading)));
         auto* label = new QLabel(Q(s_.GetLangText(kCaptionProgress)));
         label->setObjectName("Label1");
         bar_ = new QProgressBar;
@@ -47,6 +48,16 @@ FrmProgress::FrmProgress(Session& s, TransferController& transfer, QWidget* pare
     });
 }
 
+void FrmProgress::Listen() {
+    // The transfer tells its progress and its end; the window only listens.
+    changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
+        if (e.What == Change::TransferProgress)
+            SetProgressValue(e.Number);
+        else if (e.What == Change::TransferEnded)
+            accept();
+    });
+}
+
 void FrmProgress::SetProgressValue(int percent) {
     Guarded(s_, "SetProgressValueError", [&] {
         bar_->setValue(percent);
@@ -58,6 +69,7 @@ void FrmProgress::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (started_) return;
     started_ = true;
+    Listen();
     // The exchange starts once the window is up.
     QTimer::singleShot(0, this, [this] { transfer_.Run(); });
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/ChangeNotifier.h"
 #include "app/Session.h"
 
 class QLabel;
@@ -35,6 +36,8 @@ class FrmProgress : public QDialog {
     QProgressBar* bar_ = nullptr;
     QLabel* percent_ = nullptr;
     bool started_ = false;
+    ChangeNotifier::Subscription changes_;
+    void Listen();
 };
 
 class FrmPassWord : public QDialog {
