@@ -115,31 +115,19 @@ DtmfView ShowDtmf(const Session& s) {
 }
 
 DtmfView OpenDtmf(Session& s) {
-    DtmfView v;
-    FillLists(s, v);
-    const DtmfSettings copy = Dtmf(s);
     // Showing is a change of each list (they start with nothing shown) and
     // stores, as a user's choice does; DTMF signalling's consequences run once.
-    for (int i = 0; i < kDtmfEncodeLists; ++i) {
-        const int stored = copy.*kEncodeMembers[i] - (i == kFirstDigitDelayList ? 1 : 0);
-        v.Encode[i].Selected = v.Encode[i].PositionShowing(stored);
+    DtmfView v = ShowDtmf(s);
+    for (int i = 0; i < kDtmfEncodeLists; ++i)
         StoreEncode(s, v, i);
-    }
-    v.SideTone = copy.SideTone == 1;
     if (v.SideTone) Dtmf(s).SideTone = 1;
-    for (int i = 0; i < kDtmfDecodeLists; ++i) {
-        v.Decode[i].Selected = v.Decode[i].PositionShowing(copy.*kDecodeMembers[i]);
+    for (int i = 0; i < kDtmfDecodeLists; ++i)
         StoreDecode(s, v, i);
-    }
     // A code box that shows digits has changed and is stored; an empty one is left alone.
-    for (int i = 0; i < 4; ++i) {
-        v.Special[i] = DtmfCodeText(copy.Special[i].Length, std::string(copy.Special[i].Digits.data(), 16));
+    for (int i = 0; i < 4; ++i)
         if (!v.Special[i].empty()) StoreCode(Dtmf(s).Special[i], v.Special[i]);
-    }
-    for (int i = 0; i < 16; ++i) {
-        v.Codes[i] = DtmfCodeText(copy.Codes[i].Length, std::string(copy.Codes[i].Digits.data(), 16));
+    for (int i = 0; i < 16; ++i)
         if (!v.Codes[i].empty()) StoreCode(Dtmf(s).Codes[i], v.Codes[i]);
-    }
     return v;
 }
 

@@ -98,17 +98,9 @@ int IndexAfter(const std::string& name, const std::string& prefix, int count) {
     return n >= 1 && n <= count ? n : 0;
 }
 
-// The windows' views as they would be opened on the document, which is left unchanged.
-template <class Open> auto ViewOf(Session& s, Open open) {
-    const CodePlugRecord before = s.doc.CodePlug;
-    auto view = open(s);
-    s.doc.CodePlug = before;
-    return view;
-}
-
 std::optional<std::string> SetOption(Session& s, const std::string& name, const std::string& member,
                                      const std::string& value) {
-    OptView v = ViewOf(s, OpenOptFeatures);
+    OptView v = ShowOptFeatures(s);
     if (member == "PowerOnText") {
         auto text = Typed(value, kPowerOnTextLength, AcceptPowerOnChar);
         if (!text) return Refused(name, value, "up to 12 letters and digits");
@@ -137,7 +129,7 @@ std::optional<std::string> SetOption(Session& s, const std::string& name, const 
 
 std::optional<std::string> SetDtmf(Session& s, const std::string& name, const std::string& member,
                                    const std::string& value) {
-    DtmfView v = ViewOf(s, OpenDtmf);
+    DtmfView v = ShowDtmf(s);
     if (int n = IndexAfter(name, "Dtmf.Special.", 4); n || IndexAfter(name, "Dtmf.Codes.", 16)) {
         auto digits = Typed(value, kDtmfCodeLength, AcceptDtmfChar);
         if (!digits) return Refused(name, value, "up to 16 of 0-9, A-D, * and #");

@@ -320,6 +320,13 @@ OptView OpenOptFeatures(Session& s) {
     return v;
 }
 
+OptView ShowOptFeatures(Session& s) {
+    const CodePlugRecord keep = s.doc.CodePlug;
+    OptView v = OpenOptFeatures(s);
+    s.doc.CodePlug = keep;
+    return v;
+}
+
 void ChooseOptCombo(Session& s, OptView& v, int index, int position) {
     if (index < 0 || index >= kOptCombos) return;
     ListControl& box = v.Combo[index];

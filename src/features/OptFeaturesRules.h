@@ -49,6 +49,9 @@ struct OptView {
 // stores back what showing changed (out-of-range positions become entry 0,
 // the PF1 codes on PZ640K, the power-on text, ...).
 OptView OpenOptFeatures(Session& s);
+// What the window would show of the block as it is, storing nothing (after
+// an undo, or to check a value the command line gives).
+OptView ShowOptFeatures(Session& s);
 // The user chose an entry, ticked a box or typed into the power-on text.
 void ChooseOptCombo(Session& s, OptView& v, int index, int position);
 void ChooseOptCheck(Session& s, OptView& v, int index, bool on);

@@ -155,14 +155,15 @@ TEST_F(MemoryMapTest, InformationTextsAreDecodedWhole) {
 
 TEST_F(MemoryMapTest, EveryChannelFlagAndOptionTravels) {
     SetChannelCell(f.s, 9, kColRxFreq, "438.5");
-    auto& ch = Ch(9);
-    const int16_t values[] = {1, 1, 1, 3, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 2};
-    int16_t* members[] = {&ch.RxStepKind, &ch.TxStepKind, &ch.Scramble,  &ch.BusyLock, &ch.RevTalkMode,
-                          &ch.TxInhibit,  &ch.Talkaround, &ch.PttId,     &ch.Whisper,  &ch.SignalLogic,
-                          &ch.Spacing,    &ch.OptSignal,  &ch.Compander, &ch.Reverse,  &ch.TxPower};
-    for (int i = 0; i < 15; ++i)
-        *members[i] = values[i];
-    ch.RxStepKind = ch.TxStepKind = 0; // the encoder keeps them as the raster says
+    // Each flag at its largest value (the step kinds follow the raster).
+    const std::pair<int16_t ChannelRecord::*, int16_t> flags[] = {
+        {&ChannelRecord::Scramble, 1},  {&ChannelRecord::BusyLock, 3},    {&ChannelRecord::RevTalkMode, 1},
+        {&ChannelRecord::TxInhibit, 1}, {&ChannelRecord::Talkaround, 1},  {&ChannelRecord::PttId, 3},
+        {&ChannelRecord::Whisper, 1},   {&ChannelRecord::SignalLogic, 1}, {&ChannelRecord::Spacing, 2},
+        {&ChannelRecord::OptSignal, 1}, {&ChannelRecord::Compander, 1},   {&ChannelRecord::Reverse, 1},
+        {&ChannelRecord::TxPower, 2}};
+    for (const auto& [member, value] : flags)
+        Ch(9).*member = value;
     auto& o = f.s.doc.CodePlug.Features.OptFeatures;
     o.VoicePrompt = 2;
     o.BeepVolume = 4;
@@ -170,22 +171,15 @@ TEST_F(MemoryMapTest, EveryChannelFlagAndOptionTravels) {
     o.Tot = 16;
     o.VoxDelay = 9;
     o.AlarmKey = 1;
-    const ChannelRecord before = ch;
+    const ChannelRecord before = Ch(9);
     const OptFeatures optBefore = o;
     EncodeDocument(f.s, img);
     f.s.doc.CodePlug = CodePlugRecord{};
     DecodeDocument(f.s, img);
-    const ChannelRecord& after = Ch(9);
-    const int16_t* read[] = {&after.RxStepKind,  &after.TxStepKind,  &after.Scramble,   &after.BusyLock,
-                             &after.RevTalkMode, &after.TxInhibit,   &after.Talkaround, &after.PttId,
-                             &after.Whisper,     &after.SignalLogic, &after.Spacing,    &after.OptSignal,
-                             &after.Compander,   &after.Reverse,     &after.TxPower};
-    const int16_t* wrote[] = {&before.RxStepKind,  &before.TxStepKind,  &before.Scramble,   &before.BusyLock,
-                              &before.RevTalkMode, &before.TxInhibit,   &before.Talkaround, &before.PttId,
-                              &before.Whisper,     &before.SignalLogic, &before.Spacing,    &before.OptSignal,
-                              &before.Compander,   &before.Reverse,     &before.TxPower};
-    for (int i = 0; i < 15; ++i)
-        EXPECT_EQ(*read[i], *wrote[i]) << "flag " << i;
+    for (const auto& [member, value] : flags)
+        EXPECT_EQ(Ch(9).*member, before.*member) << "flag set to " << value;
+    EXPECT_EQ(Ch(9).RxStepKind, before.RxStepKind);
+    EXPECT_EQ(Ch(9).TxStepKind, before.TxStepKind);
     const auto& o2 = f.s.doc.CodePlug.Features.OptFeatures;
     for (const auto& field : OptFeatureFields()) {
         if (std::string(field.Name) == "ScanMode") continue; // the radio has no place for it

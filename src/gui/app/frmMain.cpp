@@ -789,15 +789,16 @@ void frmMain::IdleCheckpoint() {
 }
 
 void frmMain::UpdateUndoActions() {
-    undoAction_->setEnabled(s_.history.CanUndo());
-    redoAction_->setEnabled(s_.history.CanRedo());
-    const std::string undo = MenuText(10220), redo = MenuText(10221);
-    undoAction_->setText(Q(s_.GetLangText(10220) + (s_.history.CanUndo() ? " " + s_.history.UndoName() : "")));
-    redoAction_->setText(Q(s_.GetLangText(10221) + (s_.history.CanRedo() ? " " + s_.history.RedoName() : "")));
-    buttons_["Undo"]->setEnabled(s_.history.CanUndo());
-    buttons_["Redo"]->setEnabled(s_.history.CanRedo());
-    buttons_["Undo"]->setToolTip(Q(undo + (s_.history.CanUndo() ? " " + s_.history.UndoName() : "")));
-    buttons_["Redo"]->setToolTip(Q(redo + (s_.history.CanRedo() ? " " + s_.history.RedoName() : "")));
+    // Each entry is named after the step it takes: "Undo Paste 4".
+    auto show = [&](QAction* menu, QAction* button, int textId, bool can, const std::string& name) {
+        const std::string suffix = can ? " " + name : "";
+        menu->setEnabled(can);
+        menu->setText(Q(s_.GetLangText(textId) + suffix));
+        button->setEnabled(can);
+        button->setToolTip(Q(MenuText(textId) + suffix));
+    };
+    show(undoAction_, buttons_["Undo"], 10220, s_.history.CanUndo(), s_.history.UndoName());
+    show(redoAction_, buttons_["Redo"], 10221, s_.history.CanRedo(), s_.history.RedoName());
 }
 
 void frmMain::StepHistory(bool undo) {

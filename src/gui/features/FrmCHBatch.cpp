@@ -44,6 +44,12 @@ std::optional<char> KeyRule(Keys keys, char c) {
     }
 }
 
+// What the twelve input boxes Text2(0..11) hold of a request.
+std::array<std::string, 12> BoxTexts(const BatchRequest& r) {
+    return {r.RxStart,        r.RxStep,   r.TxOffset,  r.TxStart,  r.TxStep,  r.RxToneInterval,
+            r.TxToneInterval, r.NameText, r.NameStart, r.NameStep, r.IdStart, r.IdInterval};
+}
+
 // Option groups by their number (Option1..Option10): how many buttons each has.
 constexpr int kOptionButtons[11] = {0, 2, 2, 3, 2, 2, 2, 2, 2, 2, 2};
 
@@ -449,9 +455,8 @@ void FrmCHBatch::NormaliseBox(int index) {
     r.TxMode = index == 2 ? BatchTxMode::Offset : BatchTxMode::Start;
     r.NameNumbered = true;
     NormaliseBatchInputs(s_, r);
-    const std::string values[12] = {r.RxStart,        r.RxStep,   r.TxOffset,  r.TxStart,  r.TxStep,  r.RxToneInterval,
-                                    r.TxToneInterval, r.NameText, r.NameStart, r.NameStep, r.IdStart, r.IdInterval};
-    if (text2_[index]->text() != Q(values[index])) text2_[index]->setText(Q(values[index]));
+    const QString value = Q(BoxTexts(r)[index]);
+    if (text2_[index]->text() != value) text2_[index]->setText(value);
 }
 
 void FrmCHBatch::CommandApply_Click() {
@@ -464,9 +469,7 @@ void FrmCHBatch::CommandApply_Click() {
         ApplyBatch(s_, r, [&] { return unit(generator); });
         // The boxes show the values as they were used.
         NormaliseBatchInputs(s_, r);
-        const std::string used[12] = {r.RxStart,   r.RxStep,         r.TxOffset,       r.TxStart,
-                                      r.TxStep,    r.RxToneInterval, r.TxToneInterval, r.NameText,
-                                      r.NameStart, r.NameStep,       r.IdStart,        r.IdInterval};
+        const auto used = BoxTexts(r);
         for (int i = 0; i < 12; ++i)
             if (text2_[i]->text() != Q(used[i])) text2_[i]->setText(Q(used[i]));
     });

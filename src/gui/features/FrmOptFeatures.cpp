@@ -139,9 +139,7 @@ void FrmOptFeatures::TextEdited(int box) {
 
 // The document was put back (undo, redo): show it as it is, storing nothing.
 void FrmOptFeatures::Reload() {
-    const CodePlugRecord keep = s_.doc.CodePlug;
-    Guarded(s_, "FrmOptFeatures_Reload", [&] { view_ = OpenOptFeatures(s_); });
-    s_.doc.CodePlug = keep;
+    Guarded(s_, "FrmOptFeatures_Reload", [&] { view_ = ShowOptFeatures(s_); });
     Redraw();
 }
 
