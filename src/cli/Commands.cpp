@@ -12,6 +12,8 @@
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
 #include "cli/BatchCommand.h"
+#include "cli/CliSupport.h"
+#include "cli/ExchangeCommands.h"
 #include "cli/Help.h"
 #include "cli/OneLine.h"
 #include "cli/PlugJson.h"
@@ -22,6 +24,7 @@
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
 #include "features/FeatureSettings.h"
+#include "link/MemoryMap.h"
 #include "link/PosixSerial.h"
 #include "link/Transfer.h"
 
@@ -38,67 +41,20 @@ const char* const kUsage =
     "       pzcps-cli check FILE [--fix]\n"
     "       pzcps-cli batch FILE [--from A --to B] [--delete-outside] [--seed N] ATTRIBUTE...\n"
     "       pzcps-cli export FILE [-o OUT.json]\n"
+    "       pzcps-cli export --csv FILE [-o OUT.csv]\n"
     "       pzcps-cli import IN.json -o OUT.dat\n"
+    "       pzcps-cli import --csv IN.csv (--into BASE.dat | --model MODEL [--band BAND]) -o OUT.dat\n"
+    "       pzcps-cli diff A.dat B.dat [--json]\n"
+    "       pzcps-cli report FILE [-o OUT.html]\n"
     "       pzcps-cli read --port DEVICE [--password PW] [--yes] -o FILE\n"
-    "       pzcps-cli write --port DEVICE [--password PW] [--yes] FILE\n"
+    "       pzcps-cli write --port DEVICE [--password PW] [--yes] [--verify] FILE\n"
+    "       pzcps-cli verify --port DEVICE [--password PW] FILE\n"
     "       pzcps-cli info --port DEVICE [--json]\n"
     "       pzcps-cli port NUMBER DEVICE   (name the device of port NUMBER and choose it)\n";
-
-struct CliError {
-    std::string Text;
-    int Code = 1;
-};
-
-// Messages the core shows go to stderr through this prompter as they come.
-// A question is answered OK only where the command line said so: the read
-// and write confirmations (the command itself is the user's choice) and,
-// with --yes, the question about a radio of another band.
-class StreamPrompter : public Prompter {
-  public:
-    explicit StreamPrompter(std::ostream& err) : err_(err) {}
-    Answer Ask(const Message& m) override {
-        if (m.TextId == kMsgConfirmRead || m.TextId == kMsgConfirmWrite) return Answer::Ok;
-        if (progressLine) err_ << "\n";
-        progressLine = false;
-        std::string text = OneLine(m.Text);
-        if (text.empty()) text = "message " + std::to_string(m.TextId);
-        err_ << "pzcps-cli: " << text << "\n";
-        shown_.push_back(Squeezed(text));
-        if (m.TextId == kMsgBandDiffers && answerBandQuestion) return Answer::Ok;
-        return DismissAnswer(m.buttons);
-    }
-    // True when a failure's text was already printed as a message.
-    bool WasShown(const std::string& text) const {
-        const std::string t = Squeezed(OneLine(text));
-        if (t.empty()) return false;
-        for (const auto& m : shown_)
-            if (m.find(t) != std::string::npos) return true;
-        return false;
-    }
-    bool answerBandQuestion = false;
-    bool progressLine = false; // a percentage is on the current line
-
-  private:
-    static std::string Squeezed(const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-        while (!out.empty() && out.back() == ' ')
-            out.pop_back();
-        return out;
-    }
-    std::ostream& err_;
-    std::vector<std::string> shown_;
-};
 
 void StartSession(Session& s, const std::filesystem::path& appDir) {
     s.paths = Paths::ForAppDir(appDir);
     RunStartup(s, /*persist=*/false);
-}
-
-void OpenDocument(Session& s, const std::string& file) {
-    s.doc.DocPath = file;
-    if (LoadDocumentFile(s) != LoadOutcome::Loaded) throw CliError{file + ": not opened"};
 }
 
 int CmdNew(Session& s, const std::vector<std::string>& args, std::ostream&) {
@@ -119,21 +75,7 @@ int CmdNew(Session& s, const std::vector<std::string>& args, std::ostream&) {
             throw CliError{"unknown option " + a, 2};
     }
     if (model.empty() || output.empty()) throw CliError{"new needs --model and -o", 2};
-    const auto& names = ModelNames();
-    if (std::find(names.begin(), names.end(), model) == names.end()) {
-        std::string known;
-        for (const auto& n : names)
-            known += (known.empty() ? "" : ", ") + n;
-        throw CliError{"unknown model \"" + model + "\" (models: " + known + ")"};
-    }
-    auto bands = BandListFor(model);
-    if (band.empty()) band = bands.front();
-    if (std::find(bands.begin(), bands.end(), band) == bands.end())
-        throw CliError{"model " + model + " has no band \"" + band + "\""};
-    s.band().PlatformName = PlatformOfModel(model);
-    s.band().BandText = band;
-    LoadBandLimits(s.band());
-    NewDocument(s);
+    StartNewDocument(s, model, band);
     s.doc.DocPath = output;
     if (!SaveDocumentFile(s)) throw CliError{output + ": not saved"};
     return 0;
@@ -212,30 +154,6 @@ int CmdBatch(Session& s, const std::vector<std::string>& args) {
     ApplyBatch(s, o.Request, [&] { return unit(generator); });
     if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
     return 0;
-}
-
-// The code-plug of a file as it is stored, byte for byte.
-CodePlugRecord StoredRecord(const std::string& file) {
-    const FileBytes f = ReadDatFile(file);
-    if (f.Status != FileReadStatus::Ok) throw CliError{file + ": not a code-plug file (missing, short or unreadable)"};
-    std::string tag(reinterpret_cast<const char*>(f.Bytes.data()), 4);
-    if (!IsValidTag(TrimField(tag))) throw CliError{file + ": not a code-plug file (no version tag)"};
-    CodePlugRecord plug = DecodeCodePlug(f.Bytes);
-    if (auto problem = RecordProblem(plug)) throw CliError{file + ": damaged: " + *problem};
-    return plug;
-}
-
-std::string OutputOption(const std::vector<std::string>& args, std::vector<std::string>& rest) {
-    std::string output;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" || args[i] == "--output") {
-            if (i + 1 >= args.size()) throw CliError{args[i] + " needs a value", 2};
-            output = args[++i];
-        } else {
-            rest.push_back(args[i]);
-        }
-    }
-    return output;
 }
 
 int CmdExport(const std::vector<std::string>& args, std::ostream& out) {
@@ -322,79 +240,6 @@ int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
     return 0;
 }
 
-struct LinkOptions {
-    std::string Port, Password, Output, File;
-    bool PasswordGiven = false, Yes = false, Json = false;
-};
-
-LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOutput, bool wantsFile) {
-    LinkOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
-            return args[++i];
-        };
-        if (a == "--port")
-            o.Port = next();
-        else if (a == "--password") {
-            o.Password = next();
-            o.PasswordGiven = true;
-        } else if (a == "--yes")
-            o.Yes = true;
-        else if (a == "--json")
-            o.Json = true;
-        else if (wantsOutput && (a == "-o" || a == "--output"))
-            o.Output = next();
-        else if (wantsFile && !a.empty() && a[0] != '-' && o.File.empty())
-            o.File = a;
-        else
-            throw CliError{"unknown option " + a, 2};
-    }
-    if (o.Port.empty()) throw CliError{"--port DEVICE is needed", 2};
-    if (wantsOutput && o.Output.empty()) throw CliError{"-o FILE is needed", 2};
-    if (wantsFile && o.File.empty()) throw CliError{"a code-plug FILE is needed", 2};
-    if (o.Password.size() > 4) throw CliError{"a programming password has at most 4 characters", 2};
-    return o;
-}
-
-// Runs one transfer on the given port; returns when it has ended.
-struct LinkRun {
-    LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std::ostream& err)
-        : port(o.Port), transfer(s, port, timer), err_(err) {
-        s.transfer.EnteredPassword = o.Password;
-        transfer.hooks.AskPassword = [&o] { return o.PasswordGiven; };
-        progress_ = s.changes.Subscribe([this, &prompter](const ChangeEvent& e) {
-            if (e.What != Change::TransferProgress) return;
-            err_ << "\rpzcps-cli: " << e.Number << "%" << std::flush;
-            prompter.progressLine = true;
-        });
-    }
-    void Go() {
-        transfer.Run();
-        RunTransferLoop(transfer, port, timer);
-        Finish();
-    }
-    void Loop() {
-        RunTransferLoop(transfer, port, timer);
-        Finish();
-    }
-    void Finish() {
-        if (!transfer.LastSucceeded()) {
-            std::string why = transfer.LastError();
-            if (why == "the radio needs its programming password") why += ": give it with --password";
-            throw CliError{why.empty() ? "the transfer failed" : why};
-        }
-    }
-    PosixSerialPort port;
-    DeadlineTimer timer;
-    TransferController transfer;
-
-  private:
-    std::ostream& err_;
-    ChangeNotifier::Subscription progress_;
-};
-
 int CmdRead(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& err) {
     LinkOptions o = ParseLinkOptions(args, true, false);
     prompter.answerBandQuestion = o.Yes;
@@ -402,18 +247,25 @@ int CmdRead(Session& s, StreamPrompter& prompter, const std::vector<std::string>
     if (!run.transfer.BeginRead()) throw CliError{run.transfer.LastError()};
     run.Go();
     run.transfer.CompleteRead();
+    BackupAfterRead(s, err);
     s.doc.DocPath = o.Output;
     if (!SaveDocumentFile(s)) throw CliError{o.Output + ": not saved"};
     return 0;
 }
 
 int CmdWrite(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& err) {
-    LinkOptions o = ParseLinkOptions(args, false, true);
+    LinkOptions o = ParseLinkOptions(args, false, true, /*takesVerify=*/true);
     prompter.answerBandQuestion = o.Yes;
     OpenDocument(s, o.File);
     LinkRun run(s, prompter, o, err);
+    // With --verify the write is complete only once the radio has been read back.
+    run.transfer.announceSuccess = !o.Verify;
     if (!run.transfer.BeginWrite()) throw CliError{run.transfer.LastError()};
+    const Document written = DocumentAsWritten(s, s.doc);
     run.Go();
+    if (!o.Verify) return 0;
+    if (!VerifyWrittenRadio(s, run, written, err)) return 1;
+    s.Show(kMsgWriteDone);
     return 0;
 }
 
@@ -470,8 +322,11 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "set") return CmdSet(s, rest, out);
         if (args[0] == "check") return CmdCheck(s, rest, out);
         if (args[0] == "batch") return CmdBatch(s, rest);
-        if (args[0] == "export") return CmdExport(rest, out);
-        if (args[0] == "import") return CmdImport(rest);
+        if (args[0] == "export") return TakeCsvOption(rest) ? CmdExportCsv(s, rest, out, err) : CmdExport(rest, out);
+        if (args[0] == "import") return TakeCsvOption(rest) ? CmdImportCsv(s, rest, err) : CmdImport(rest);
+        if (args[0] == "diff") return CmdDiff(s, rest, out);
+        if (args[0] == "report") return CmdReport(s, rest, out);
+        if (args[0] == "verify") return CmdVerify(s, prompter, rest, out, err);
         if (args[0] == "read") return CmdRead(s, prompter, rest, err);
         if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
         if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);

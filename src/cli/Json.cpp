@@ -77,6 +77,13 @@ JsonWriter& JsonWriter::Value(std::string_view text) {
     needComma_ = true;
     return *this;
 }
+JsonWriter& JsonWriter::Flag(bool on) {
+    Separate();
+    out_ += on ? "true" : "false";
+    needComma_ = true;
+    return *this;
+}
+
 JsonWriter& JsonWriter::Value(long long number) {
     Separate();
     out_ += std::to_string(number);

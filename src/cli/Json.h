@@ -21,6 +21,7 @@ class JsonWriter {
     JsonWriter& Value(const char* text) { return Value(std::string_view(text)); }
     JsonWriter& Value(long long number);
     JsonWriter& Value(int number) { return Value(static_cast<long long>(number)); }
+    JsonWriter& Flag(bool on); // true or false
     JsonWriter& Field(std::string_view key, std::string_view text) { return Key(key).Value(text); }
     JsonWriter& Field(std::string_view key, const char* text) { return Key(key).Value(text); }
     JsonWriter& Field(std::string_view key, long long number) { return Key(key).Value(number); }

@@ -199,6 +199,38 @@ std::optional<std::string> SetFeatureValue(Session& s, const std::string& name, 
            "FmPresets.1..20)";
 }
 
+std::vector<ShownSetting> ShownSettings(Session& s) {
+    std::vector<ShownSetting> out;
+    auto onOff = [](bool on) { return std::string(on ? "On" : "Off"); };
+    const OptView o = ShowOptFeatures(s);
+    for (int i = 0; i < kOptCombos; ++i) {
+        const char* m = OptComboMember(i);
+        if (!m || i == kOptSignalRelation || i == kOptScanMode || !o.Combo[i].Visible) continue;
+        out.push_back({std::string("OptFeatures.") + m, o.Combo[i].Text()});
+    }
+    for (int j = 0; j < kOptChecks; ++j)
+        if (const char* m = OptCheckMember(j); m && o.CheckVisible[j])
+            out.push_back({std::string("OptFeatures.") + m, onOff(o.Check[j])});
+    out.push_back({"OptFeatures.PowerOnText", TrimBlanks(o.PowerOnText)});
+
+    const DtmfView d = ShowDtmf(s);
+    for (int i = 0; i < kDtmfEncodeLists; ++i)
+        out.push_back({std::string("Dtmf.") + DtmfEncodeMember(i), d.Encode[i].Text()});
+    for (int j = 0; j < kDtmfDecodeLists; ++j)
+        out.push_back({std::string("Dtmf.") + DtmfDecodeMember(j), d.Decode[j].Text()});
+    out.push_back({"Dtmf.SideTone", onOff(d.SideTone)});
+    for (int i = 0; i < 4; ++i)
+        out.push_back({"Dtmf.Special." + std::to_string(i + 1), d.Special[i]});
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        out.push_back({"Dtmf.Codes." + std::to_string(i + 1), d.Codes[i]});
+
+    for (int i = 0; i < kEmbMsgLines; ++i)
+        out.push_back({"EmbMsg.Line." + std::to_string(i + 1), FieldValue(s.doc.CodePlug.Features.EmbMsg.Line[i])});
+    for (int n = 1; n <= kFmPresetCount; ++n)
+        out.push_back({"FmPresets." + std::to_string(n), FmPresetText(s, n)});
+    return out;
+}
+
 void FixDocument(Session& s) {
     OpenOptFeatures(s);
     OpenDtmf(s);

@@ -26,6 +26,15 @@ struct CheckFinding {
 // Every stored value that the feature windows or the channel grid would show
 // differently from what is stored. The document is left as it was.
 std::vector<CheckFinding> CheckDocument(Session& s);
+// Every radio-wide setting by its name, with the text its window shows
+// (a list entry's text, "On"/"Off" for a box), in the order of the windows:
+// options, DTMF, message, FM presets. Nothing is stored.
+struct ShownSetting {
+    std::string Name;
+    std::string Text;
+};
+std::vector<ShownSetting> ShownSettings(Session& s);
+
 // Stores exactly what opening the optional-features, DTMF, message and FM
 // windows stores.
 void FixDocument(Session& s);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codec/TextHelpers.h"
+#include "codeplug/Document.h"
 
 namespace pz {
 
@@ -26,6 +27,13 @@ using InfoImage = std::array<uint8_t, kInfoImageSize>;
 void EncodeDocument(Session& s, RadioImage& image);
 // Decodes a read image into the document (which then counts as unsaved).
 void DecodeDocument(Session& s, const RadioImage& image);
+// The image decoded over a copy of base, which supplies what the radio does
+// not hold; the session's document is left as it was.
+Document DecodedOver(Session& s, const Document& base, const RadioImage& image);
+// The document as a radio holds it after a write: encoded into an image and
+// decoded back over itself.
+Document DocumentAsWritten(Session& s, const Document& doc);
+
 // Stores one received block at its address in the image it belongs to.
 void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* data16);
 

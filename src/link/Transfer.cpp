@@ -74,12 +74,29 @@ bool TransferController::Begin(int kind, int confirmTextId) {
 }
 
 bool TransferController::BeginRead() {
+    verifying_ = false;
     if (!Begin(kTransferRead, kMsgConfirmRead)) return false;
     image_.fill(0xFF);
     return true;
 }
 
+bool TransferController::BeginVerify() {
+    verifying_ = true;
+    lastSucceeded_ = false;
+    s_.transfer.TransferKind = kTransferRead;
+    SetStep(kStepIdle);
+    receiving_ = false;
+    if (!OpenPort()) {
+        s_.transfer.TransferKind = kTransferIdle;
+        return false;
+    }
+    port_.Close();
+    image_.fill(0xFF);
+    return true;
+}
+
 bool TransferController::BeginWrite() {
+    verifying_ = false;
     if (!Begin(kTransferWrite, kMsgConfirmWrite)) return false;
     EncodeDocument(s_, image_);
     return true;
@@ -530,12 +547,12 @@ void TransferController::EndTransfer(bool success) {
     lastSucceeded_ = success;
     if (success) lastError_.clear();
     if (transfer == kTransferRead || transfer == kTransferWrite) s_.changes.Announce(Change::TransferEnded, success);
-    if (success && transfer == kTransferRead && hooks.ReadSucceeded) hooks.ReadSucceeded();
+    if (success && transfer == kTransferRead && !verifying_ && hooks.ReadSucceeded) hooks.ReadSucceeded();
     if (success && transfer == kTransferInfo) {
         DecodeRadioInfo(s_, info_);
         if (hooks.ShowRadioInfo) hooks.ShowRadioInfo();
     }
-    if (success && (transfer == kTransferRead || transfer == kTransferWrite))
+    if (success && (transfer == kTransferRead || transfer == kTransferWrite) && announceSuccess && !verifying_)
         s_.Show(transfer == kTransferRead ? kMsgReadDone : kMsgWriteDone);
 }
 
@@ -546,6 +563,12 @@ void TransferController::CompleteRead() {
     DecodeDocument(s_, image_);
     s_.doc.DocPath = "new.dat";
     s_.doc.DocUntitled = true;
+}
+
+Document TransferController::ReadDocument(const Document& base) {
+    RadioImage image = image_;
+    if (!BandCodeKnown(image[0x12F7])) image[0x12F7] = static_cast<uint8_t>(identity_.RadioBandCode);
+    return DecodedOver(s_, base, image);
 }
 
 } // namespace pz

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codeplug/Document.h"
 #include "link/Frames.h"
 #include "link/LinkPort.h"
 #include "link/MemoryMap.h"
@@ -66,6 +67,9 @@ class TransferController {
     // exchange of a read or write (the progress window does this).
     bool BeginRead();
     bool BeginWrite();
+    // A read that only looks: no question first, no completion message, and
+    // the document stays as it is (ReadDocument gives what was read).
+    bool BeginVerify();
     bool BeginInfo();
     void Run();
 
@@ -77,6 +81,13 @@ class TransferController {
 
     // Decodes the read image into the document; it becomes untitled.
     void CompleteRead();
+    // The read image decoded over a copy of base (which supplies what the
+    // radio does not hold); the session's document is left alone.
+    Document ReadDocument(const Document& base);
+
+    // When false, a successful read or write ends without its completion
+    // message (the caller has more to do before it is complete).
+    bool announceSuccess = true;
 
     bool Active() const;
     int Kind() const;
@@ -140,6 +151,7 @@ class TransferController {
     RadioIdentity identity_;
     std::string lastError_;
     bool lastSucceeded_ = false;
+    bool verifying_ = false; // the read is a verify read
 };
 
 } // namespace pz

@@ -107,8 +107,9 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
             if (replies_ + 1 == faults.ResendAt || !valid) {
                 Answer(frame, {kResend}, false, out);
             } else {
-                for (int i = 0; i < 16; ++i)
-                    Memory[(address + i) & 0x1FFF] = frame[4 + i];
+                if (address != faults.LoseWriteAt)
+                    for (int i = 0; i < 16; ++i)
+                        Memory[(address + i) & 0x1FFF] = frame[4 + i];
                 ++writes_;
                 Answer(frame, {kAck}, false, out);
             }

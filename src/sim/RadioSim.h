@@ -23,6 +23,7 @@ struct Faults {
     int HangUpAt = 0;          // after the n-th reply the cable is pulled
     int FailBlock = -1;        // replies for this block address are dropped ...
     int FailBlockTimes = 0;    // ... this many times
+    int LoseWriteAt = -1;      // a write to this block address is acknowledged but not kept
     bool SplitReplies = false; // replies arrive in small pieces
     bool SilentAfterEnd = false;
     bool Silent = false; // the radio never answers (the cable still echoes)

@@ -36,7 +36,8 @@ const char* const kUsage =
     "  --save FILE         memory image to save when the simulator ends\n"
     "  --paced             send at 9600 baud, 10 bits a byte\n"
     "  faults: --drop-reply N, --corrupt-checksum N, --wrong-address N, --delay-reply N,\n"
-    "          --delay-ms MS, --reply-delay MS, --resend N, --hang-up N, --split, --silent-after-end, --silent\n";
+    "          --delay-ms MS, --reply-delay MS, --resend N, --hang-up N, --split, --silent-after-end, --silent,\n"
+    "          --lose-write ADDRESS (a block acknowledged but not kept)\n";
 
 class Quiet : public pz::Prompter {
   public:
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
                 radio.faults.DelayReplyAt = number();
             else if (a == "--delay-ms")
                 radio.faults.DelayMs = number();
+            else if (a == "--lose-write")
+                radio.faults.LoseWriteAt = std::stoi(next(), nullptr, 0); // 16 or 0x10
             else if (a == "--reply-delay")
                 radio.faults.ReplyDelayMs = number();
             else if (a == "--resend")

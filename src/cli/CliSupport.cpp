@@ -1,0 +1,159 @@
+#include "cli/CliSupport.h"
+
+#include "app/Session.h"
+#include "cli/OneLine.h"
+#include "codec/Frequency.h"
+#include "codec/MessageIds.h"
+#include "codeplug/Catalogue.h"
+#include "codeplug/DatFile.h"
+#include "codeplug/DatLayout.h"
+#include "codeplug/Defaults.h"
+
+#include <algorithm>
+
+namespace pz {
+
+namespace {
+
+std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+Answer StreamPrompter::Ask(const Message& m) {
+    if (m.TextId == kMsgConfirmRead || m.TextId == kMsgConfirmWrite) return Answer::Ok;
+    if (progressLine) err_ << "\n";
+    progressLine = false;
+    std::string text = OneLine(m.Text);
+    if (text.empty()) text = "message " + std::to_string(m.TextId);
+    err_ << "pzcps-cli: " << text << "\n";
+    shown_.push_back(Squeezed(text));
+    if (m.TextId == kMsgBandDiffers && answerBandQuestion) return Answer::Ok;
+    return DismissAnswer(m.buttons);
+}
+
+bool StreamPrompter::WasShown(const std::string& text) const {
+    const std::string t = Squeezed(OneLine(text));
+    if (t.empty()) return false;
+    for (const auto& m : shown_)
+        if (m.find(t) != std::string::npos) return true;
+    return false;
+}
+
+void StartNewDocument(Session& s, const std::string& model, std::string band) {
+    const auto& names = ModelNames();
+    if (std::find(names.begin(), names.end(), model) == names.end()) {
+        std::string known;
+        for (const auto& n : names)
+            known += (known.empty() ? "" : ", ") + n;
+        throw CliError{"unknown model \"" + model + "\" (models: " + known + ")"};
+    }
+    auto bands = BandListFor(model);
+    if (band.empty()) band = bands.front();
+    if (std::find(bands.begin(), bands.end(), band) == bands.end())
+        throw CliError{"model " + model + " has no band \"" + band + "\""};
+    s.band().PlatformName = PlatformOfModel(model);
+    s.band().BandText = band;
+    LoadBandLimits(s.band());
+    NewDocument(s);
+}
+
+void OpenDocument(Session& s, const std::string& file) {
+    s.doc.DocPath = file;
+    if (LoadDocumentFile(s) != LoadOutcome::Loaded) throw CliError{file + ": not opened"};
+}
+
+// The code-plug of a file as it is stored, byte for byte.
+CodePlugRecord StoredRecord(const std::string& file) {
+    const FileBytes f = ReadDatFile(file);
+    if (f.Status != FileReadStatus::Ok) throw CliError{file + ": not a code-plug file (missing, short or unreadable)"};
+    std::string tag(reinterpret_cast<const char*>(f.Bytes.data()), 4);
+    if (!IsValidTag(TrimField(tag))) throw CliError{file + ": not a code-plug file (no version tag)"};
+    CodePlugRecord plug = DecodeCodePlug(f.Bytes);
+    if (auto problem = RecordProblem(plug)) throw CliError{file + ": damaged: " + *problem};
+    return plug;
+}
+
+std::string OutputOption(const std::vector<std::string>& args, std::vector<std::string>& rest) {
+    std::string output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" || args[i] == "--output") {
+            if (i + 1 >= args.size()) throw CliError{args[i] + " needs a value", 2};
+            output = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    return output;
+}
+
+LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOutput, bool wantsFile, bool takesVerify) {
+    LinkOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
+            return args[++i];
+        };
+        if (a == "--port")
+            o.Port = next();
+        else if (a == "--password") {
+            o.Password = next();
+            o.PasswordGiven = true;
+        } else if (a == "--yes")
+            o.Yes = true;
+        else if (a == "--json")
+            o.Json = true;
+        else if (takesVerify && a == "--verify")
+            o.Verify = true;
+        else if (wantsOutput && (a == "-o" || a == "--output"))
+            o.Output = next();
+        else if (wantsFile && !a.empty() && a[0] != '-' && o.File.empty())
+            o.File = a;
+        else
+            throw CliError{"unknown option " + a, 2};
+    }
+    if (o.Port.empty()) throw CliError{"--port DEVICE is needed", 2};
+    if (wantsOutput && o.Output.empty()) throw CliError{"-o FILE is needed", 2};
+    if (wantsFile && o.File.empty()) throw CliError{"a code-plug FILE is needed", 2};
+    if (o.Password.size() > 4) throw CliError{"a programming password has at most 4 characters", 2};
+    return o;
+}
+
+LinkRun::LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std::ostream& err)
+    : port(o.Port), transfer(s, port, timer), err_(err) {
+    s.transfer.EnteredPassword = o.Password;
+    transfer.hooks.AskPassword = [&o] { return o.PasswordGiven; };
+    progress_ = s.changes.Subscribe([this, &prompter](const ChangeEvent& e) {
+        if (e.What != Change::TransferProgress) return;
+        err_ << "\rpzcps-cli: " << e.Number << "%" << std::flush;
+        prompter.progressLine = true;
+    });
+}
+
+void LinkRun::Go() {
+    transfer.Run();
+    RunTransferLoop(transfer, port, timer);
+    Finish();
+}
+
+void LinkRun::Loop() {
+    RunTransferLoop(transfer, port, timer);
+    Finish();
+}
+
+void LinkRun::Finish() {
+    if (!transfer.LastSucceeded()) {
+        std::string why = transfer.LastError();
+        if (why == "the radio needs its programming password") why += ": give it with --password";
+        throw CliError{why.empty() ? "the transfer failed" : why};
+    }
+}
+
+} // namespace pz

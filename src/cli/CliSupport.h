@@ -1,0 +1,79 @@
+// What the commands of pzcps-cli share: the error a command ends with, the
+// prompter that prints the core's messages, opening a file, and one
+// transfer over a serial port.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/ChangeNotifier.h"
+#include "app/Prompter.h"
+#include "codeplug/CodePlug.h"
+#include "link/PosixSerial.h"
+#include "link/Transfer.h"
+
+namespace pz {
+
+class Session;
+
+struct CliError {
+    std::string Text;
+    int Code = 1;
+};
+
+// Messages the core shows go to stderr through this prompter as they come.
+// A question is answered OK only where the command line said so: the read
+// and write confirmations (the command itself is the user's choice) and,
+// with --yes, the question about a radio of another band.
+class StreamPrompter : public Prompter {
+  public:
+    explicit StreamPrompter(std::ostream& err) : err_(err) {}
+    Answer Ask(const Message& m) override;
+    // True when a failure's text was already printed as a message.
+    bool WasShown(const std::string& text) const;
+    bool answerBandQuestion = false;
+    bool progressLine = false; // a percentage is on the current line
+
+  private:
+    std::ostream& err_;
+    std::vector<std::string> shown_;
+};
+
+// A new document for the model and band (the model's first band when band
+// is empty), as File, New builds it.
+void StartNewDocument(Session& s, const std::string& model, std::string band);
+// Opens the file as the document; a refused file ends the command.
+void OpenDocument(Session& s, const std::string& file);
+// The code-plug of a file as it is stored, byte for byte.
+CodePlugRecord StoredRecord(const std::string& file);
+// Takes "-o FILE" out of the arguments; the rest goes to rest.
+std::string OutputOption(const std::vector<std::string>& args, std::vector<std::string>& rest);
+
+struct LinkOptions {
+    std::string Port, Password, Output, File;
+    bool PasswordGiven = false, Yes = false, Json = false, Verify = false;
+};
+LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOutput, bool wantsFile,
+                             bool takesVerify = false);
+
+// One transfer on the given port, with its progress on stderr.
+struct LinkRun {
+    LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std::ostream& err);
+    // Runs a read or write begun with Begin*; returns when it has ended.
+    void Go();
+    // Runs a radio-information read, which starts by itself.
+    void Loop();
+    // Ends the command with the transfer's failure, if it failed.
+    void Finish();
+
+    PosixSerialPort port;
+    DeadlineTimer timer;
+    TransferController transfer;
+
+  private:
+    std::ostream& err_;
+    ChangeNotifier::Subscription progress_;
+};
+
+} // namespace pz

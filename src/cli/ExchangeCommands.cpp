@@ -1,0 +1,208 @@
+#include "cli/ExchangeCommands.h"
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "app/Session.h"
+#include "cli/CliSupport.h"
+#include "cli/Json.h"
+#include "codeplug/DatFile.h"
+#include "exchange/Backups.h"
+#include "exchange/ChannelCsv.h"
+#include "exchange/Compare.h"
+#include "exchange/Report.h"
+#include "link/MemoryMap.h"
+
+namespace pz {
+
+namespace {
+
+// A failure before anything was compared or written is exit code 2.
+template <class Fn> auto AsError(Fn fn) {
+    try {
+        return fn();
+    } catch (const CliError& e) {
+        throw CliError{e.Text, 2};
+    }
+}
+
+void WriteOut(const std::string& output, const std::string& text, std::ostream& out, int errorCode) {
+    if (output.empty()) {
+        out << text;
+        return;
+    }
+    if (!WriteFileAtomically(output, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+        throw CliError{output + ": cannot be written", errorCode};
+}
+
+std::string DifferencesJson(const std::vector<Difference>& differences, const std::string& a, const std::string& b) {
+    JsonWriter j;
+    j.BeginObject().Key("equal").Flag(differences.empty()).Field("a", a).Field("b", b);
+    j.Key("differences").BeginArray();
+    for (const auto& d : differences) {
+        j.BeginObject().Field("where", d.Where());
+        switch (d.Kind) {
+        case DifferenceKind::Channel:
+            j.Field("kind", "channel").Field("channel", d.Channel).Field("field", d.Field);
+            break;
+        case DifferenceKind::Setting:
+            j.Field("kind", "setting").Field("name", d.Field);
+            break;
+        case DifferenceKind::Identity:
+            j.Field("kind", "identity").Field("name", d.Field);
+            break;
+        }
+        j.Field("a", d.A).Field("b", d.B).EndObject();
+    }
+    j.EndArray().EndObject();
+    return j.Text() + "\n";
+}
+
+std::string LocalTimeText(std::time_t now) {
+    std::tm t{};
+    localtime_r(&now, &t);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &t);
+    return text;
+}
+
+} // namespace
+
+bool TakeCsvOption(std::vector<std::string>& args) {
+    for (auto it = args.begin(); it != args.end(); ++it)
+        if (*it == "--csv") {
+            args.erase(it);
+            return true;
+        }
+    return false;
+}
+
+int CmdExportCsv(Session& s, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    const std::string output = OutputOption(args, rest);
+    if (rest.size() != 1 || rest[0].empty() || rest[0][0] == '-')
+        throw CliError{"export --csv needs FILE [-o OUT.csv]", 2};
+    AsError([&] { OpenDocument(s, rest[0]); });
+    const CsvExport csv = ExportChannelsCsv(s);
+    for (int n : csv.DamagedChannels)
+        err << "pzcps-cli: channel " << n << " left out: its receive frequency cannot be read\n";
+    WriteOut(output, csv.Text, out, 2);
+    return csv.DamagedChannels.empty() ? 0 : 1;
+}
+
+int CmdImportCsv(Session& s, const std::vector<std::string>& args, std::ostream& err) {
+    std::string input, into, model, band, output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
+            return args[++i];
+        };
+        if (a == "--into")
+            into = next();
+        else if (a == "--model")
+            model = next();
+        else if (a == "--band")
+            band = next();
+        else if (a == "-o" || a == "--output")
+            output = next();
+        else if (!a.empty() && a[0] != '-' && input.empty())
+            input = a;
+        else
+            throw CliError{"unknown option " + a, 2};
+    }
+    if (input.empty() || output.empty() || into.empty() == model.empty() || (!into.empty() && !band.empty()))
+        throw CliError{"import --csv needs IN.csv (--into BASE.dat | --model MODEL [--band BAND]) -o OUT.dat", 2};
+    std::ifstream in(input, std::ios::binary);
+    if (!in) throw CliError{input + ": cannot be read", 2};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AsError([&] {
+        if (!into.empty())
+            OpenDocument(s, into);
+        else
+            StartNewDocument(s, model, band);
+    });
+    const CsvImport result = ImportChannelsCsv(s, text);
+    if (!result.Error.empty()) throw CliError{input + ": " + result.Error + "; nothing written", 2};
+    for (const auto& row : result.Skipped)
+        err << input << ":" << row.Line << ": skipped: " << row.Reason << "\n";
+    s.doc.DocPath = output;
+    if (!SaveDocumentFile(s)) throw CliError{output + ": not saved", 2};
+    return result.Skipped.empty() ? 0 : 1;
+}
+
+int CmdDiff(Session& s, const std::vector<std::string>& args, std::ostream& out) {
+    bool json = false;
+    std::vector<std::string> files;
+    for (const auto& a : args) {
+        if (a == "--json")
+            json = true;
+        else if (!a.empty() && a[0] == '-')
+            throw CliError{"unknown option " + a, 2};
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2) throw CliError{"diff needs A.dat B.dat", 2};
+    Document a, b;
+    AsError([&] {
+        OpenDocument(s, files[0]);
+        a = s.doc;
+        OpenDocument(s, files[1]);
+        b = s.doc;
+    });
+    const auto differences = CompareDocuments(s, a, b);
+    out << (json ? DifferencesJson(differences, files[0], files[1]) : DifferencesText(differences));
+    return differences.empty() ? 0 : 1;
+}
+
+int CmdVerify(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& out,
+              std::ostream& err) {
+    const LinkOptions o = AsError([&] { return ParseLinkOptions(args, false, true); });
+    prompter.answerBandQuestion = o.Yes;
+    AsError([&] { OpenDocument(s, o.File); });
+    const Document file = s.doc;
+    const Document expected = DocumentAsWritten(s, file);
+    LinkRun run(s, prompter, o, err);
+    AsError([&] {
+        if (!run.transfer.BeginVerify()) throw CliError{run.transfer.LastError()};
+        run.Go();
+    });
+    if (prompter.progressLine) err << "\n";
+    prompter.progressLine = false;
+    const auto differences = CompareDocuments(s, expected, run.transfer.ReadDocument(file));
+    out << DifferencesText(differences);
+    return differences.empty() ? 0 : 1;
+}
+
+int CmdReport(Session& s, const std::vector<std::string>& args, std::ostream& out) {
+    std::vector<std::string> rest;
+    const std::string output = OutputOption(args, rest);
+    if (rest.size() != 1 || rest[0].empty() || rest[0][0] == '-') throw CliError{"report needs FILE [-o OUT.html]", 2};
+    OpenDocument(s, rest[0]);
+    const std::string name = std::filesystem::path(rest[0]).filename().string();
+    WriteOut(output, ReportHtml(s, name, LocalTimeText(std::time(nullptr))), out, 1);
+    return 0;
+}
+
+bool VerifyWrittenRadio(Session& s, LinkRun& run, const Document& written, std::ostream& err) {
+    if (!run.transfer.BeginVerify())
+        throw CliError{"the written radio could not be read back: " + run.transfer.LastError()};
+    try {
+        run.Go();
+    } catch (const CliError& e) {
+        throw CliError{"the written radio could not be read back: " + e.Text};
+    }
+    err << "\n";
+    const auto differences = CompareDocuments(s, written, run.transfer.ReadDocument(written));
+    if (differences.empty()) return true;
+    err << "pzcps-cli: the write failed: the radio does not hold what was written:\n" << DifferencesText(differences);
+    return false;
+}
+
+void BackupAfterRead(Session& s, std::ostream& err) {
+    const BackupResult backup = SaveBackup(s, BackupDirectory(), std::time(nullptr));
+    if (!backup.Saved) err << "pzcps-cli: warning: no backup of the read was kept: " << backup.Error << "\n";
+}
+
+} // namespace pz

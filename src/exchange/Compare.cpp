@@ -1,0 +1,166 @@
+#include "exchange/Compare.h"
+
+#include <map>
+#include <utility>
+
+#include "app/Session.h"
+#include "channels/ChannelFields.h"
+#include "channels/ChannelTable.h"
+#include "channels/GridText.h"
+#include "codec/Frequency.h"
+#include "codeplug/Catalogue.h"
+#include "features/FeatureSettings.h"
+
+namespace pz {
+
+namespace {
+
+struct Described {
+    // channel number -> field name -> shown text, in the table's field order
+    std::map<int, std::vector<std::pair<std::string, std::string>>> Channels;
+    std::vector<ShownSetting> Settings;
+    std::string Model, Band;
+};
+
+std::string ListText(const std::vector<std::string>& items, int value) {
+    return value >= 0 && value < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(value)]
+                                                                : std::to_string(value);
+}
+
+std::vector<std::pair<std::string, std::string>> DescribeChannel(const Session& s, const ChannelRecord& ch) {
+    std::vector<std::string> cells;
+    try {
+        cells = GridRowTexts(s, ch.Number, false);
+    } catch (const FrequencyError&) {
+        cells.assign(10, "");
+        cells[1] = cells[2] = "?";
+    }
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const ChannelField& f : ChannelFields()) {
+        std::string text;
+        if (f.GridColumn != 0) {
+            text = cells[static_cast<std::size_t>(f.GridColumn)];
+        } else if (f.Code == kColIdCode) {
+            text = FieldValue(ch.IdCode);
+        } else if (f.Member) {
+            const int v = ch.*(f.Member);
+            if (f.Kind == FieldKind::Check)
+                text = s.GetLangText(v != 0 ? 14018 : 14017);
+            else if (f.Code == kColBusyLock)
+                text = ListText(BusyLockMasterList(s).Items, v);
+            else if (f.Code == kColAutoDialMem)
+                text = v == 0 ? s.GetLangText(14013) : std::to_string(v);
+            else
+                text = ListText(EditListFor(s, f.DialogIndex).Items, v);
+        }
+        out.emplace_back(f.Name, text);
+    }
+    return out;
+}
+
+Described Describe(Session& s) {
+    Described d;
+    const auto& plug = s.doc.CodePlug;
+    for (int i = 0; i < UsedChannels(plug); ++i) {
+        const ChannelRecord& ch = plug.Channels[i];
+        if (ch.Number >= 1 && ch.Number <= kVfoNumber && !d.Channels.count(ch.Number))
+            d.Channels.emplace(ch.Number, DescribeChannel(s, ch));
+    }
+    d.Settings = ShownSettings(s);
+    d.Model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
+    d.Band = s.band().BandText;
+    return d;
+}
+
+// The session's document is the given one while the view is taken.
+Described DescribeDocument(Session& s, Document& doc) {
+    std::swap(s.doc, doc);
+    struct Restore {
+        Session& s;
+        Document& doc;
+        ~Restore() { std::swap(s.doc, doc); }
+    } restore{s, doc};
+    return Describe(s);
+}
+
+std::string Summary(const std::vector<std::pair<std::string, std::string>>& fields) {
+    // The receive frequency and the name say which channel it is.
+    std::string text = fields.at(0).second;
+    const std::string& name = fields.at(2).second;
+    if (!name.empty()) text += " " + name;
+    return text;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+std::string Difference::Where() const {
+    switch (Kind) {
+    case DifferenceKind::Channel: {
+        std::string at = Channel == kVfoNumber ? "VFO" : "Channel " + std::to_string(Channel);
+        return Field.empty() ? at : at + " " + Field;
+    }
+    case DifferenceKind::Setting:
+    case DifferenceKind::Identity:
+        break;
+    }
+    return Field;
+}
+
+std::vector<Difference> CompareDocuments(Session& s, const Document& a, const Document& b) {
+    // Copies: the view is taken by putting each into the session in turn.
+    Document docA = a, docB = b;
+    const Described da = DescribeDocument(s, docA);
+    const Described db = DescribeDocument(s, docB);
+    std::vector<Difference> out;
+    for (int n = 1; n <= kVfoNumber; ++n) {
+        auto ia = da.Channels.find(n), ib = db.Channels.find(n);
+        const bool inA = ia != da.Channels.end(), inB = ib != db.Channels.end();
+        if (!inA && !inB) continue;
+        if (inA != inB) {
+            out.push_back(
+                {DifferenceKind::Channel, n, "", inA ? Summary(ia->second) : "", inB ? Summary(ib->second) : ""});
+            continue;
+        }
+        for (std::size_t f = 0; f < ia->second.size(); ++f)
+            if (ia->second[f].second != ib->second[f].second)
+                out.push_back(
+                    {DifferenceKind::Channel, n, ia->second[f].first, ia->second[f].second, ib->second[f].second});
+    }
+    // A setting one model's window does not show counts as empty there.
+    std::map<std::string, std::string> settingsA, settingsB;
+    for (const auto& setting : da.Settings)
+        settingsA.emplace(setting.Name, setting.Text);
+    for (const auto& setting : db.Settings)
+        settingsB.emplace(setting.Name, setting.Text);
+    auto textIn = [](const std::map<std::string, std::string>& settings, const std::string& name) {
+        auto it = settings.find(name);
+        return it == settings.end() ? std::string() : it->second;
+    };
+    for (const auto& setting : da.Settings)
+        if (textIn(settingsB, setting.Name) != setting.Text)
+            out.push_back({DifferenceKind::Setting, 0, setting.Name, setting.Text, textIn(settingsB, setting.Name)});
+    for (const auto& setting : db.Settings)
+        if (!settingsA.count(setting.Name) && !setting.Text.empty())
+            out.push_back({DifferenceKind::Setting, 0, setting.Name, "", setting.Text});
+    if (da.Model != db.Model) out.push_back({DifferenceKind::Identity, 0, "Model", da.Model, db.Model});
+    if (da.Band != db.Band) out.push_back({DifferenceKind::Identity, 0, "Band", da.Band, db.Band});
+    return out;
+}
+
+std::string DifferencesText(const std::vector<Difference>& differences) {
+    std::string out;
+    for (const auto& d : differences) {
+        const std::string a =
+            d.Kind == DifferenceKind::Channel && d.Field.empty() && d.A.empty() ? "(none)" : Quoted(d.A);
+        const std::string b =
+            d.Kind == DifferenceKind::Channel && d.Field.empty() && d.B.empty() ? "(none)" : Quoted(d.B);
+        out += d.Where() + ": " + a + " -> " + b + "\n";
+    }
+    return out;
+}
+
+} // namespace pz

@@ -1,0 +1,200 @@
+// The channel list as CSV: every tone and duplex kind written as other
+// programmers read it, read back into the same channels, and rows the radio
+// cannot hold skipped with their line and reason.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "channels/ChannelTable.h"
+#include "codec/Tone.h"
+#include "exchange/ChannelCsv.h"
+#include "exchange/Compare.h"
+#include "exchange/Csv.h"
+
+using namespace pz;
+
+namespace {
+
+int Tone(const char* text) {
+    return ToneIndexFromText(text, "");
+}
+
+struct CsvFixture : ::testing::Test {
+    test::SessionFixture f; // 400 - 470 MHz
+    Session& s = f.s;
+
+    ChannelRecord& Channel(int n, const char* rx) {
+        SetChannelCell(s, n, kColRxFreq, rx);
+        return s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, n)];
+    }
+    // The exported line of channel n, split into fields.
+    std::vector<std::string> Line(int n) {
+        for (const auto& r : ParseCsv(ExportChannelsCsv(s).Text))
+            if (!r.Fields.empty() && r.Fields[0] == std::to_string(n)) return r.Fields;
+        return {};
+    }
+};
+
+} // namespace
+
+TEST(Csv, QuotedFieldsLineEndsAndLineNumbers) {
+    const auto r = ParseCsv("\xEF\xBB\xBF"
+                            "a,b\r\n\r\n\"x,1\",\"say \"\"hi\"\"\"\n\"two\nlines\",\n,");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].Fields, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(r[1].Line, 3);
+    EXPECT_EQ(r[1].Fields, (std::vector<std::string>{"x,1", "say \"hi\""}));
+    EXPECT_EQ(r[2].Line, 4);
+    EXPECT_EQ(r[2].Fields, (std::vector<std::string>{"two\nlines", ""}));
+    EXPECT_EQ(r[3].Line, 6);
+    EXPECT_EQ(CsvField("a,\"b\""), "\"a,\"\"b\"\"\"");
+    EXPECT_EQ(CsvField("plain"), "plain");
+}
+
+TEST_F(CsvFixture, EveryToneCombinationIsWrittenAsItsKind) {
+    // rx (decode), tx (encode) -> Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode
+    const struct {
+        const char *rx, *tx;
+        std::vector<std::string> columns;
+    } cases[] = {
+        {"OFF", "OFF", {"", "88.5", "88.5", "023", "NN", "023", "Tone->Tone"}},
+        {"OFF", "67.0", {"Tone", "67.0", "88.5", "023", "NN", "023", "Tone->Tone"}},
+        {"67.0", "67.0", {"TSQL", "88.5", "67.0", "023", "NN", "023", "Tone->Tone"}},
+        {"023I", "023N", {"DTCS", "88.5", "88.5", "023", "NR", "023", "Tone->Tone"}},
+        {"71.9", "67.0", {"Cross", "67.0", "71.9", "023", "NN", "023", "Tone->Tone"}},
+        {"047N", "67.0", {"Cross", "67.0", "88.5", "023", "NN", "047", "Tone->DTCS"}},
+        {"67.0", "047I", {"Cross", "88.5", "67.0", "047", "RN", "023", "DTCS->Tone"}},
+        {"67.0", "OFF", {"Cross", "88.5", "67.0", "023", "NN", "023", "->Tone"}},
+        {"047I", "OFF", {"Cross", "88.5", "88.5", "023", "NR", "047", "->DTCS"}},
+        {"OFF", "047N", {"Cross", "88.5", "88.5", "047", "NN", "023", "DTCS->"}},
+        {"023N", "754I", {"Cross", "88.5", "88.5", "754", "RN", "023", "DTCS->DTCS"}},
+    };
+    int n = 1;
+    for (const auto& c : cases) {
+        ChannelRecord& ch = Channel(n, "438.5");
+        ch.RxTone = static_cast<int16_t>(Tone(c.rx));
+        ch.TxTone = static_cast<int16_t>(Tone(c.tx));
+        const auto line = Line(n);
+        ASSERT_EQ(line.size(), 21u);
+        EXPECT_EQ(std::vector<std::string>(line.begin() + 5, line.begin() + 12), c.columns) << c.rx << " " << c.tx;
+        ++n;
+    }
+}
+
+TEST_F(CsvFixture, DuplexModeStepSkipAndPowerColumns) {
+    Channel(1, "438.5");
+    SetChannelCell(s, 1, kColTx, "433.5");
+    SetChannelCell(s, 1, kColName, "RPT1");
+    SetChannelCell(s, 1, kColTxPower, "0");
+    SetChannelCell(s, 1, kColScanSkip, "1");
+    Channel(2, "446.00625");
+    SetChannelCell(s, 2, kColTx, "451.00625");
+    SetChannelCell(s, 2, kColSpacing, "2");
+    Channel(3, "439");
+    SetChannelCell(s, 3, kColTxInhibit, "1");
+    Channel(kVfoNumber, "430");
+    const std::string text = ExportChannelsCsv(s).Text;
+    EXPECT_EQ(text.substr(0, text.find('\r')), kChannelCsvHeader);
+    EXPECT_EQ(Line(1), (std::vector<std::string>{"1",    "RPT1", "438.500000", "-",   "5.000000",   "",    "88.5",
+                                                 "88.5", "023",  "NN",         "023", "Tone->Tone", "NFM", "5.00",
+                                                 "S",    "Low",  "",           "",    "",           "",    ""}));
+    const auto two = Line(2);
+    EXPECT_EQ(std::vector<std::string>(two.begin() + 2, two.begin() + 5),
+              (std::vector<std::string>{"446.006250", "+", "5.000000"}));
+    EXPECT_EQ(two[12], "FM");
+    EXPECT_EQ(two[13], "6.25");
+    EXPECT_EQ(two[15], "High");
+    EXPECT_EQ(Line(3)[3], "off");
+    EXPECT_TRUE(Line(kVfoNumber).empty()); // the VFO is not a memory channel
+}
+
+TEST_F(CsvFixture, ExportThenImportGivesTheSameChannels) {
+    const char* tones[][2] = {{"OFF", "OFF"},   {"OFF", "67.0"},  {"67.0", "67.0"}, {"023I", "023N"},
+                              {"71.9", "67.0"}, {"047N", "67.0"}, {"67.0", "047I"}, {"67.0", "OFF"},
+                              {"047I", "OFF"},  {"OFF", "047N"},  {"023N", "754I"}};
+    for (int n = 1; n <= 11; ++n) {
+        const int number = n * 11; // not in a row: the numbers themselves must come back
+        ChannelRecord& ch = Channel(number, n % 2 ? "438.12500" : "446.00625");
+        ch.RxTone = static_cast<int16_t>(Tone(tones[n - 1][0]));
+        ch.TxTone = static_cast<int16_t>(Tone(tones[n - 1][1]));
+        SetChannelCell(s, number, kColTx, n % 3 == 0 ? "430.1" : (n % 3 == 1 ? "445" : ""));
+        SetChannelCell(s, number, kColName, "C" + std::to_string(n));
+        SetChannelCell(s, number, kColTxPower, std::to_string(n % 3));
+        SetChannelCell(s, number, kColScanSkip, std::to_string(n % 2));
+        SetChannelCell(s, number, kColSpacing, n % 2 ? "0" : "2");
+    }
+    SetChannelCell(s, 128, kColRxFreq, "470");
+    SetChannelCell(s, 128, kColTxInhibit, "1");
+    Channel(kVfoNumber, "430");
+    const Document before = s.doc;
+    const std::string text = ExportChannelsCsv(s).Text;
+
+    const CsvImport result = ImportChannelsCsv(s, text);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Taken, 12);
+    EXPECT_TRUE(result.Skipped.empty());
+    EXPECT_EQ(CompareDocuments(s, before, s.doc), std::vector<Difference>{})
+        << DifferencesText(CompareDocuments(s, before, s.doc));
+    EXPECT_EQ(ExportChannelsCsv(s).Text, text);
+}
+
+TEST_F(CsvFixture, RowsTheRadioCannotHoldAreSkippedWithLineAndReason) {
+    Channel(5, "440");
+    Channel(kVfoNumber, "430");
+    const std::string text =
+        "Power,Frequency,Location,Name,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+        "CrossMode,Mode,Skip,Extra\n"
+        "Low,438.5,1,\"A,B\",+,5,TSQL,88.5,100.0,023,NN,023,,NFM,S,whatever\n" // 2: taken
+        "High,500,2,,,,,,,,,,,,,\n"                                            // 3
+        "High,438,3,,x,5,,,,,,,,,,\n"                                          // 4
+        "High,460,4,,+,80,,,,,,,,,,\n"                                         // 5
+        "High,438,6,,,,Tone,66.0,,,,,,,,\n"                                    // 6
+        "High,438,7,,,,DTCS,,,999,NN,,,,,\n"                                   // 7
+        "High,438,8,,,,Cross,,,,,,Tone->XYZ,,,\n"                              // 8
+        "High,438,9,,,,,,,,,,,AM,,\n"                                          // 9
+        "5W,438,10,,,,,,,,,,,,,\n"                                             // 10
+        "High,438,1,,,,,,,,,,,,,\n"                                            // 11
+        "High,abc,11,,,,,,,,,,,,,\n"                                           // 12
+        "High,438,129,,,,,,,,,,,,,\n"                                          // 13
+        "\n"
+        "Middle,450,12,,split,455,Cross,,,047,RN,,DTCS->,FM,,\n"; // 15: taken
+    const CsvImport result = ImportChannelsCsv(s, text);
+    ASSERT_EQ(result.Error, "");
+    EXPECT_EQ(result.Taken, 2);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3, "outside the band"},   {4, "Duplex \"x\""},      {5, "transmit frequency 540"},
+        {6, "rToneFreq \"66.0\""}, {7, "DtcsCode \"999\""},  {8, "CrossMode \"Tone->XYZ\""},
+        {9, "Mode \"AM\""},        {10, "Power \"5W\""},     {11, "already given on line 2"},
+        {12, "Frequency \"abc\""}, {13, "Location \"129\""},
+    };
+    ASSERT_EQ(result.Skipped.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(result.Skipped[i].Line, expected[i].first);
+        EXPECT_NE(result.Skipped[i].Reason.find(expected[i].second), std::string::npos) << result.Skipped[i].Reason;
+    }
+    const auto& plug = s.doc.CodePlug;
+    EXPECT_EQ(UsedChannels(plug), 3); // 1, 12 and the VFO; channel 5 was replaced
+    EXPECT_LT(FindChannel(plug, 5), 0);
+    EXPECT_LT(FindChannel(plug, 2), 0); // never clamped to the band edge
+    const ChannelRecord& one = plug.Channels[FindChannel(plug, 1)];
+    EXPECT_EQ(FieldValue(one.Name), "AB");
+    EXPECT_EQ(one.RxTone, Tone("100.0"));
+    EXPECT_EQ(one.TxTone, Tone("100.0"));
+    EXPECT_EQ(one.TxPower, 0);
+    EXPECT_EQ(one.ScanSkip, 1);
+    const ChannelRecord& twelve = plug.Channels[FindChannel(plug, 12)];
+    EXPECT_EQ(twelve.TxTone, Tone("047I"));
+    EXPECT_EQ(twelve.RxTone, 0);
+    EXPECT_EQ(twelve.Spacing, 2);
+    EXPECT_EQ(twelve.TxOffsetDir, kOffsetPlus);
+    EXPECT_EQ(plug.Channels[2].Number, kVfoNumber);
+}
+
+TEST_F(CsvFixture, ATextThatCannotBeTakenLeavesTheDocument) {
+    Channel(5, "440");
+    const Document before = s.doc;
+    for (const char* text : {"", "Location,Name\n1,A\n", "Location,Frequency\n", "Location,Frequency\n1,600\n"}) {
+        const CsvImport result = ImportChannelsCsv(s, text);
+        EXPECT_NE(result.Error, "") << text;
+        EXPECT_TRUE(s.doc.CodePlug == before.CodePlug) << text;
+    }
+}
