@@ -1,6 +1,8 @@
 // The real program code against the simulated radio over a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -21,6 +23,8 @@ struct PtyLinkTest : ::testing::Test {
     std::string& err = cli.err;
     std::string file = install.File("radio.dat").string();
 
+    // Backups of reads go into the test's own folder.
+    PtyLinkTest() { setenv("XDG_DATA_HOME", install.File("data").c_str(), 1); }
     void StartRadio() {
         pty = std::make_unique<sim::PtyRadio>(radio);
         std::string error;
@@ -54,6 +58,49 @@ TEST_F(PtyLinkTest, WriteReadAndInformation) {
     ASSERT_EQ(Run({"info", "--port", Dev(), "--json"}), 0) << err;
     EXPECT_NE(out.find("\"SerialNo\":\"SIM0000001\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"Model\":\"PZ-R915\""), std::string::npos) << out;
+}
+
+TEST_F(PtyLinkTest, VerifyComparesTheRadioWithAFileAndEveryReadIsKept) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    ASSERT_EQ(Run({"set", file, "12", "RxFreq", "245.375"}), 0);
+    ASSERT_EQ(Run({"set", file, "12", "Name", "PTY"}), 0);
+    StartRadio();
+    ASSERT_EQ(Run({"write", "--verify", "--port", Dev(), file}), 0) << err;
+    EXPECT_NE(err.find("Writing to the radio completed."), std::string::npos) << err;
+    ASSERT_EQ(Run({"verify", "--port", Dev(), file}), 0) << err << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err.find("completed"), std::string::npos) << err; // a verify read is quiet
+
+    ASSERT_EQ(Run({"set", file, "12", "Name", "OTHER"}), 0);
+    const std::vector<uint8_t> before = install.ReadBytes(file);
+    EXPECT_EQ(Run({"verify", "--port", Dev(), file}), 1);
+    EXPECT_EQ(out, "Channel 12 Name: \"OTHER\" -> \"PTY\"\n");
+    EXPECT_EQ(before, install.ReadBytes(file)); // the file is only looked at
+    EXPECT_EQ(Run({"verify", "--port", Dev(), install.File("none.dat").string()}), 2);
+
+    const auto backups = install.File("data") / "pzcps" / "backups";
+    ASSERT_EQ(Run({"read", "--port", Dev(), "-o", install.File("copy.dat").string()}), 0) << err;
+    ASSERT_EQ(Run({"read", "--port", Dev(), "-o", install.File("copy.dat").string()}), 0) << err;
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(backups)) {
+        EXPECT_EQ(e.path().filename().string().rfind("PZ-R915-", 0), 0u) << e.path();
+        ++kept;
+    }
+    EXPECT_EQ(kept, 2);
+}
+
+TEST_F(PtyLinkTest, AWriteTheRadioDidNotKeepFailsTheVerify) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    ASSERT_EQ(Run({"set", file, "12", "RxFreq", "245.375"}), 0);
+    ASSERT_EQ(Run({"set", file, "12", "Name", "PTY"}), 0);
+    radio.faults.LoseWriteAt = 16 * (12 - 1); // channel 12's record
+    StartRadio();
+    EXPECT_EQ(Run({"write", "--verify", "--port", Dev(), file}), 1);
+    EXPECT_NE(err.find("the write failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("Channel 12 RxFreq"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Writing to the radio completed."), std::string::npos) << err;
+    // Without --verify the lost block goes unnoticed, as it always did.
+    EXPECT_EQ(Run({"write", "--port", Dev(), file}), 0);
 }
 
 TEST_F(PtyLinkTest, FaultsThatARetryMends) {

@@ -1,0 +1,97 @@
+// The command line's CSV, diff and report commands: their exit codes, what
+// they print and that a refused run writes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "cli/CliRunner.h"
+
+using namespace pz;
+
+namespace {
+
+struct ExchangeCliTest : ::testing::Test {
+    test::TempInstall install;
+    std::string a = install.File("a.dat").string();
+    std::string b = install.File("b.dat").string();
+    std::string csv = install.File("in.csv").string();
+    std::string outDat = install.File("out.dat").string();
+    test::CliRunner cli{install.AppDir()};
+    std::string& out = cli.out;
+    std::string& err = cli.err;
+    int Run(const std::vector<std::string>& args) { return cli.Run(args); }
+    void SetUp() override {
+        ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", a}), 0) << err;
+        ASSERT_EQ(Run({"set", a, "2", "RxFreq", "438.5"}), 0) << err;
+        ASSERT_EQ(Run({"set", a, "2", "Name", "RPT"}), 0) << err;
+    }
+};
+
+} // namespace
+
+TEST_F(ExchangeCliTest, CsvExportImportRoundTripAndExitCodes) {
+    ASSERT_EQ(Run({"export", "--csv", a, "-o", csv}), 0) << err;
+    ASSERT_EQ(Run({"import", "--csv", csv, "--into", a, "-o", outDat}), 0) << err;
+    EXPECT_EQ(Run({"diff", a, outDat}), 0) << out;
+    ASSERT_EQ(Run({"import", "--csv", csv, "--model", "PZ-R30", "-o", outDat}), 0) << err;
+    ASSERT_EQ(Run({"export", "--csv", outDat}), 0);
+    EXPECT_NE(out.find("2,RPT,438.500000,"), std::string::npos) << out;
+
+    // Some rows skipped: written, the rows listed, exit 1.
+    install.WriteText(csv, "Location,Frequency,Name\n1,438.1,OK\n2,900,FAR\n3,438.2,\n");
+    EXPECT_EQ(Run({"import", "--csv", csv, "--into", a, "-o", outDat}), 1);
+    EXPECT_NE(err.find("in.csv:3: skipped: Frequency 900.000000 MHz is outside the band"), std::string::npos) << err;
+    ASSERT_EQ(Run({"export", "--csv", outDat}), 0);
+    EXPECT_NE(out.find("1,OK,438.100000"), std::string::npos);
+    EXPECT_NE(out.find("\n3,,438.200000"), std::string::npos);
+    EXPECT_EQ(out.find("\n2,"), std::string::npos);
+
+    // An error: exit 2 and nothing written.
+    std::filesystem::remove(outDat);
+    const std::vector<std::vector<std::string>> refused = {
+        {"import", "--csv", csv, "-o", outDat},                                   // no base
+        {"import", "--csv", csv, "--into", a, "--model", "PZ-R30", "-o", outDat}, // both
+        {"import", "--csv", install.File("none.csv").string(), "--into", a, "-o", outDat},
+        {"import", "--csv", csv, "--into", install.File("none.dat").string(), "-o", outDat},
+        {"import", "--csv", csv, "--model", "PZ-X", "-o", outDat},
+    };
+    for (const auto& args : refused)
+        EXPECT_EQ(Run(args), 2) << args[3];
+    install.WriteText(csv, "Name,Frequency\nA,438\n");
+    EXPECT_EQ(Run({"import", "--csv", csv, "--into", a, "-o", outDat}), 2);
+    EXPECT_NE(err.find("no Location column"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(outDat));
+}
+
+TEST_F(ExchangeCliTest, DiffTextJsonAndExitCodes) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", b}), 0);
+    ASSERT_EQ(Run({"set", b, "2", "RxFreq", "438.5"}), 0);
+    ASSERT_EQ(Run({"set", b, "2", "Name", "RPT2"}), 0);
+    ASSERT_EQ(Run({"set", b, "OptFeatures.Tot", "60"}), 0) << err;
+    EXPECT_EQ(Run({"diff", a, a}), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Run({"diff", a, b}), 1);
+    EXPECT_NE(out.find("Channel 2 Name: \"RPT\" -> \"RPT2\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("OptFeatures.Tot: "), std::string::npos) << out;
+    EXPECT_EQ(Run({"diff", "--json", a, b}), 1);
+    EXPECT_NE(out.find("\"equal\":false"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"where\":\"Channel 2 Name\",\"kind\":\"channel\",\"channel\":2,\"field\":\"Name\","
+                       "\"a\":\"RPT\",\"b\":\"RPT2\"}"),
+              std::string::npos)
+        << out;
+    install.WriteText(install.File("bad.dat"), "not a code-plug at all, but long enough to be read as one maybe");
+    EXPECT_EQ(Run({"diff", a, install.File("bad.dat").string()}), 2);
+    EXPECT_EQ(Run({"diff", a}), 2);
+}
+
+TEST_F(ExchangeCliTest, ReportIsOneHtmlPage) {
+    const std::string html = install.File("r.html").string();
+    ASSERT_EQ(Run({"report", a, "-o", html}), 0) << err;
+    ASSERT_EQ(Run({"report", a}), 0);
+    EXPECT_EQ(out.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(out.find("<td>RPT</td>"), std::string::npos);
+    EXPECT_NE(out.find("a.dat"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(html));
+    EXPECT_NE(Run({"report", install.File("none.dat").string()}), 0);
+}
