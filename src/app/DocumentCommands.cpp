@@ -74,9 +74,10 @@ bool NewCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
     return s.Show(kMsgConfirmNew, Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
-bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks) {
+bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks, const std::string& folder) {
     if (!ResolveUnsavedChanges(s, chooser, hooks, UnsavedPolicy::Open)) return false;
-    auto path = chooser.ChooseOpen(FileDialogFilter(s));
+    auto path =
+        folder.empty() ? chooser.ChooseOpen(FileDialogFilter(s)) : chooser.ChooseOpenIn(FileDialogFilter(s), folder);
     if (!path || path->empty()) return false;
     return OpenPath(s, *path, hooks);
 }

@@ -18,6 +18,11 @@ class FileChooser {
     // The filter is "Description (*.dat)|*.dat"; nullopt when cancelled.
     virtual std::optional<std::string> ChooseOpen(const std::string& filter) = 0;
     virtual std::optional<std::string> ChooseSave(const std::string& filter, const std::string& initialPath) = 0;
+    // Open, starting in the given folder.
+    virtual std::optional<std::string> ChooseOpenIn(const std::string& filter, const std::string& folder) {
+        (void)folder;
+        return ChooseOpen(filter);
+    }
 };
 
 struct DocumentHooks {
@@ -41,7 +46,8 @@ bool ResolveUnsavedChanges(Session& s, FileChooser& chooser, const DocumentHooks
 // True when a new document should be built (the caller defers it).
 bool NewCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
 // True when a file was opened.
-bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks);
+// With a folder, the file dialog starts there.
+bool OpenCommand(Session& s, FileChooser& chooser, const DocumentHooks& hooks, const std::string& folder = "");
 // Opens the file at path with the same checks and messages (at start-up, a
 // file named on the command line; no unsaved-changes question).
 bool OpenPath(Session& s, const std::string& path, const DocumentHooks& hooks);

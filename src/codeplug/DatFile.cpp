@@ -174,6 +174,16 @@ LoadOutcome LoadDocumentFile(Session& s) {
     return LoadDocumentFile(s, s.doc.DocPath);
 }
 
+std::optional<Document> ReadDocumentCopy(Session& s, const std::filesystem::path& path) {
+    Session other(s.prompter());
+    other.paths = s.paths;
+    other.settings = s.settings;
+    other.lang = s.lang;
+    other.versions = s.versions;
+    if (LoadDocumentFile(other, path) != LoadOutcome::Loaded) return std::nullopt;
+    return other.doc;
+}
+
 bool SaveDocumentFile(Session& s) {
     CommitToSaved(s);
     DatImage bytes = EncodeCodePlug(s.doc.SavedCodePlug);

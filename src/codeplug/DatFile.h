@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "codeplug/DatLayout.h"
+#include "codeplug/Document.h"
 
 namespace pz {
 
@@ -48,6 +49,10 @@ LoadOutcome LoadDocumentFile(Session& s, const std::filesystem::path& path,
                              const std::function<void()>& beforeTakeOver = {});
 // The same for the file at DocPath.
 LoadOutcome LoadDocumentFile(Session& s);
+// The file at path read as a document of its own, with the checks and
+// messages of Open; the session's document is left alone. nullopt when the
+// file is refused.
+std::optional<Document> ReadDocumentCopy(Session& s, const std::filesystem::path& path);
 // Commits the document and writes it to DocPath; false (after message 9002)
 // when the file cannot be written.
 bool SaveDocumentFile(Session& s);

@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
         static QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     }
+    // Backups of reads go into a folder of the run's own.
+    static QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -18,6 +18,11 @@ namespace pz::test {
 struct ScriptedChooser : FileChooser {
     std::optional<std::string> openPath, savePath;
     std::optional<std::string> ChooseOpen(const std::string&) override { return openPath; }
+    std::optional<std::string> ChooseOpenIn(const std::string&, const std::string& folder) override {
+        lastFolder = folder;
+        return openPath;
+    }
+    std::string lastFolder;
     std::optional<std::string> ChooseSave(const std::string&, const std::string&) override { return savePath; }
 };
 

@@ -32,7 +32,7 @@ TEST(MainWindow, CaptionsTreeAndTitle) {
     GuiFixture f;
     EXPECT_EQ(f.main->Menu("mnuFile")->text(), "&File");
     EXPECT_EQ(f.main->ToolButton("NewFile")->toolTip(), "New");
-    EXPECT_FALSE(f.main->Menu("mnuFilePrint")->isVisible());
+    EXPECT_TRUE(f.main->Menu("mnuFilePrint")->isVisible() && f.main->Menu("mnuFilePrint")->isEnabled());
     EXPECT_FALSE(f.main->Menu("mnuTestData")->isVisible());
     EXPECT_EQ(f.main->windowTitle().toStdString(), MainTitleText(f.s));
     QTreeWidgetItem* root = f.main->Tree()->topLevelItem(0);

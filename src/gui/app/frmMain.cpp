@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/Preferences.h"
 #include "app/Startup.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
@@ -48,10 +49,6 @@ struct MenuRow {
     const char* Name;
     int TextId;
 };
-
-// Windows that later parts of the program bring; their menu items and
-// buttons stay disabled until then.
-const char* const kNotYetAvailable[] = {"mnuFilePrint"};
 
 constexpr int kDefaultLeft = 1000, kDefaultTop = 1000, kDefaultWidth = 12500, kDefaultHeight = 9500;
 
@@ -91,6 +88,8 @@ frmMain::frmMain(Session& s, FileChooser& chooser, QWidget* parent) : QMainWindo
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { FollowActiveWindow(); });
 
     SetUpLink();
+    verifyAfterWrite_ = LoadVerifyAfterWrite(s_.paths);
+    Menu("mnuVerifyAfterWrite")->setChecked(verifyAfterWrite_);
     // A change is recorded for undo once the program is idle after it.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { IdleCheckpoint(); });
@@ -155,10 +154,7 @@ void frmMain::ReadFromRadio() {
     if (transfer_->Active()) return;
     SetSaveEditData();
     if (!transfer_->BeginRead()) return;
-    FrmProgress progress(s_, *transfer_, this);
-    progress_ = &progress;
-    progress.exec();
-    progress_ = nullptr;
+    RunProgress();
 }
 
 void frmMain::WriteToRadio() {
@@ -167,18 +163,11 @@ void frmMain::WriteToRadio() {
     waitSaveDataTimer_.start();
 }
 
-void frmMain::WaitSaveDataTimer_Timer() {
-    if (!transfer_->BeginWrite()) return;
-    FrmProgress progress(s_, *transfer_, this);
-    progress_ = &progress;
-    progress.exec();
-    progress_ = nullptr;
-}
-
 void frmMain::ReadOKTimer_Timer() {
     Guarded(s_, "frmMain_ReadOKTimer_Timer", [&] {
         s_.history.NameNextChange(MenuText(10301));
         transfer_->CompleteRead();
+        BackupRead();
         ShowMainTxt();
         Change_Language();
         OpenChannelWindow();
@@ -228,7 +217,17 @@ void frmMain::BuildMenus() {
     connect(AddMenuAction(file, "mnuFileOpen", 10002), &QAction::triggered, this, &frmMain::OpenCommand);
     connect(AddMenuAction(file, "mnuFileSave", 10003), &QAction::triggered, this, &frmMain::SaveCommand);
     connect(AddMenuAction(file, "mnuFileSaveAs", 10004), &QAction::triggered, this, &frmMain::SaveAsCommand);
-    AddMenuAction(file, "mnuFilePrint", 10005)->setVisible(false);
+    file->addSeparator();
+    connect(AddMenuAction(file, "mnuFileImportCh", 10007), &QAction::triggered, this, &frmMain::ImportChannelsCommand);
+    connect(AddMenuAction(file, "mnuFileExportCh", 10008), &QAction::triggered, this, &frmMain::ExportChannelsCommand);
+    connect(AddMenuAction(file, "mnuFileCompare", 10009), &QAction::triggered, this, &frmMain::CompareWithFileCommand);
+    file->addSeparator();
+    QAction* print = AddMenuAction(file, "mnuFilePrint", 10005);
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, &frmMain::PrintCommand);
+    connect(AddMenuAction(file, "mnuFileExportPdf", 10010), &QAction::triggered, this, &frmMain::ExportPdfCommand);
+    file->addSeparator();
+    connect(AddMenuAction(file, "mnuFileOpenBackup", 10011), &QAction::triggered, this, &frmMain::OpenBackupCommand);
     recentSeparator_ = file->addSeparator();
     for (std::size_t i = 0; i < kRecentFiles; ++i) {
         QAction* recent = file->addAction(QString());
@@ -288,6 +287,13 @@ void frmMain::BuildMenus() {
     connect(AddMenuAction(program, "mnuReadFromRadio", 10301), &QAction::triggered, this, &frmMain::ReadFromRadio);
     connect(AddMenuAction(program, "mnuWriteToRadio", 10302), &QAction::triggered, this, &frmMain::WriteToRadio);
     connect(AddMenuAction(program, "MnuProPassWord", 10303), &QAction::triggered, this, &frmMain::ShowPasswordDialog);
+    program->addSeparator();
+    connect(AddMenuAction(program, "mnuVerifyRadio", 10304), &QAction::triggered, this, &frmMain::VerifyRadioCommand);
+    QAction* verifyAfter = AddMenuAction(program, "mnuVerifyAfterWrite", 10305);
+    verifyAfter->setCheckable(true);
+    connect(verifyAfter, &QAction::toggled, this, [this](bool on) {
+        if (on != verifyAfterWrite_) SetVerifyAfterWrite(on);
+    });
 
     QMenu* set = top("mnuSet", 10400);
     connect(AddMenuAction(set, "mnuComm", 10401), &QAction::triggered, this, &frmMain::ShowPortDialog);
@@ -319,8 +325,6 @@ void frmMain::BuildMenus() {
 
     // The channel menu sits after Edit in the menu bar.
     menuBar()->insertMenu(program->menuAction(), channelMenu_);
-    for (const char* name : kNotYetAvailable)
-        menus_[name]->setEnabled(false);
 }
 
 void frmMain::BuildToolBar() {
@@ -339,7 +343,7 @@ void frmMain::BuildToolBar() {
     button("OpenFile", QStyle::SP_DialogOpenButton, &frmMain::OpenCommand);
     button("SaveFile", QStyle::SP_DialogSaveButton, &frmMain::SaveCommand);
     toolBar_->addSeparator();
-    button("Print", QStyle::SP_FileDialogDetailedView, nullptr)->setEnabled(false);
+    button("Print", QStyle::SP_FileDialogDetailedView, &frmMain::PrintCommand);
     toolBar_->addSeparator();
     button("ReadRadio", QStyle::SP_MediaSeekBackward, &frmMain::ReadFromRadio);
     button("CommSet", QStyle::SP_ComputerIcon, &frmMain::ShowPortDialog);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/DocumentCommands.h"
@@ -26,6 +27,7 @@ class QMenu;
 namespace pz {
 
 class frmCommChInfo;
+struct Difference;
 class FrmCHInfoEdit;
 class FrmProgress;
 class TransferController;
@@ -102,6 +104,20 @@ class frmMain : public QMainWindow {
     // The language chosen in the language dialog takes effect here.
     void ApplyLanguageIfChanged();
 
+    // File: channels in and out as CSV, comparison with a file, the printed
+    // report, the backups of reads. Program: verifying the radio.
+    void ImportChannelsCommand();
+    void ExportChannelsCommand();
+    void CompareWithFileCommand();
+    void PrintCommand();
+    void ExportPdfCommand();
+    void OpenBackupCommand();
+    void VerifyRadioCommand();
+    void SetVerifyAfterWrite(bool on);
+    bool VerifyAfterWrite() const { return verifyAfterWrite_; }
+    // The last list report shown (skipped rows, differences), while it is open.
+    QWidget* ReportWindow() const;
+
     // The radio link.
     void ReadFromRadio();
     void WriteToRadio();
@@ -130,6 +146,17 @@ class frmMain : public QMainWindow {
     void AfterDocumentShown();
     void SetUpLink();
     void ReadOKTimer_Timer();
+    // Runs the begun transfer with the progress window until it ends.
+    void RunProgress();
+    // Reads the radio back into a document of its own over base; nullopt
+    // when the read did not succeed (its failure has been reported).
+    std::optional<Document> ReadBack(const Document& base);
+    void BackupRead();
+    void ShowListReport(int titleId, const std::string& summary, const std::vector<std::string>& headers,
+                        const std::vector<std::vector<std::string>>& rows);
+    void ShowDifferences(int titleId, const std::vector<Difference>& differences, int otherId, int equalId,
+                         const std::string& failure = "");
+    std::string ReportText() const;
     void IdleCheckpoint();
     void RememberFile(const std::string& path);
     void ShowRecentFiles();
@@ -177,6 +204,9 @@ class frmMain : public QMainWindow {
     QAction* recentSeparator_ = nullptr;
     std::vector<QAction*> recentActions_;
     QAction* redoAction_ = nullptr;
+    QPointer<QWidget> report_;
+    bool verifyAfterWrite_ = false;
+    bool backupWarned_ = false; // a failed backup is reported once a run
 };
 
 } // namespace pz

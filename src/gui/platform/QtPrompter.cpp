@@ -75,6 +75,12 @@ std::optional<std::string> QtFileChooser::ChooseOpen(const std::string& filter) 
     return S(path);
 }
 
+std::optional<std::string> QtFileChooser::ChooseOpenIn(const std::string& filter, const std::string& folder) {
+    QString path = QFileDialog::getOpenFileName(parent_, QString(), Q(folder), QtNameFilter(filter));
+    if (path.isEmpty()) return std::nullopt;
+    return S(path);
+}
+
 std::optional<std::string> QtFileChooser::ChooseSave(const std::string& filter, const std::string& initialPath) {
     QString path = QFileDialog::getSaveFileName(parent_, QString(), Q(initialPath), QtNameFilter(filter));
     if (path.isEmpty()) return std::nullopt;

@@ -22,6 +22,7 @@ class QtFileChooser : public FileChooser {
   public:
     void SetParent(QWidget* parent) { parent_ = parent; }
     std::optional<std::string> ChooseOpen(const std::string& filter) override;
+    std::optional<std::string> ChooseOpenIn(const std::string& filter, const std::string& folder) override;
     std::optional<std::string> ChooseSave(const std::string& filter, const std::string& initialPath) override;
 
   private:

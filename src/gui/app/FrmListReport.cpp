@@ -1,0 +1,44 @@
+#include "gui/app/FrmListReport.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "gui/platform/QtSupport.h"
+
+namespace pz {
+
+FrmListReport::FrmListReport(const Session& s, const std::string& title, const std::string& summary,
+                             const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                             QWidget* parent)
+    : QDialog(parent) {
+    setObjectName("FrmListReport");
+    setWindowTitle(Q(title));
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(Q(summary));
+    text->setObjectName("lblSummary");
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(text);
+    table_ = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(headers.size()));
+    table_->setObjectName("tblReport");
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->hide();
+    QStringList labels;
+    for (const auto& h : headers)
+        labels << Q(h);
+    table_->setHorizontalHeaderLabels(labels);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(headers.size()) && c < static_cast<int>(rows[r].size()); ++c)
+            table_->setItem(r, c, new QTableWidgetItem(Q(rows[r][c])));
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setVisible(!rows.empty());
+    layout->addWidget(table_, 1);
+    AddCloseRow(s, this, layout);
+    resize(rows.empty() ? 420 : 640, rows.empty() ? 120 : 420);
+}
+
+} // namespace pz

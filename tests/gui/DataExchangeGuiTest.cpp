@@ -1,0 +1,199 @@
+// The desktop program's File and Program commands that bring data in and
+// out: CSV channels, comparison, PDF, backups, and verifying the radio.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <fstream>
+
+#include "GuiSupport.h"
+#include "app/IniFile.h"
+#include "channels/ChannelTable.h"
+#include "codec/MessageIds.h"
+#include "codeplug/DatFile.h"
+#include "exchange/Backups.h"
+#include "gui/app/FrmListReport.h"
+#include "gui/channels/frmCommChInfo.h"
+#include "sim/PtyRadio.h"
+
+using namespace pz;
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+FrmListReport* Report(frmMain& main) {
+    return qobject_cast<FrmListReport*>(main.ReportWindow());
+}
+
+std::string Summary(frmMain& main) {
+    auto* label = Report(main)->findChild<QLabel*>("lblSummary");
+    return label ? label->text().toStdString() : "";
+}
+
+std::vector<std::string> Column(frmMain& main, int column) {
+    std::vector<std::string> out;
+    QTableWidget* t = Report(main)->Table();
+    for (int r = 0; r < t->rowCount(); ++r)
+        out.push_back(t->item(r, column)->text().toStdString());
+    return out;
+}
+
+} // namespace
+
+TEST(DataExchangeGui, CsvInAndOutCompareAndPdf) {
+    test::GuiFixture f;
+    SetChannelCell(f.s, 2, kColRxFreq, "245.5");
+    SetChannelCell(f.s, 2, kColName, "CSV");
+    QTest::qWait(150); // recorded for undo, as between two user actions
+
+    // Export: the extension is added to a name typed without one.
+    f.chooser.savePath = f.install.File("list").string();
+    f.main->Menu("mnuFileExportCh")->trigger();
+    const std::string csv = ReadText(f.install.File("list.csv"));
+    EXPECT_EQ(csv.rfind("Location,Name,Frequency,", 0), 0u);
+    EXPECT_NE(csv.find("\n2,CSV,245.500000,"), std::string::npos) << csv;
+
+    // Import with one row the radio cannot hold: the rest is taken, the row reported.
+    f.install.WriteText(f.install.File("in.csv"), "Location,Frequency,Name\n7,245.25,SEVEN\n8,999,FAR\n");
+    f.chooser.openPath = f.install.File("in.csv").string();
+    f.main->Menu("mnuFileImportCh")->trigger();
+    ASSERT_NE(Report(*f.main), nullptr);
+    EXPECT_EQ(Column(*f.main, 0), std::vector<std::string>{"3"});
+    EXPECT_NE(Summary(*f.main).find("Channels taken: 1"), std::string::npos) << Summary(*f.main);
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(7, 3), "SEVEN");
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(2, 1), "");
+    // The report is closed with Escape; editing goes on, and the import can be undone.
+    QTest::keyClick(Report(*f.main), Qt::Key_Escape);
+    EXPECT_TRUE(test::WaitFor([&] { return Report(*f.main) == nullptr; }));
+    QTest::qWait(150);
+    EXPECT_EQ(f.main->Menu("mnuUndo")->text().remove('&').toStdString(), "Undo Import Channels");
+    f.main->UndoCommand();
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(2, 3), "CSV");
+    SetChannelCell(f.s, 9, kColRxFreq, "245.75");
+
+    // A file that is no channel list changes nothing.
+    f.install.WriteText(f.install.File("bad.csv"), "\x01\x02 not a list");
+    f.chooser.openPath = f.install.File("bad.csv").string();
+    const auto before = f.s.doc.CodePlug;
+    f.main->Menu("mnuFileImportCh")->trigger();
+    EXPECT_TRUE(f.s.doc.CodePlug == before);
+
+    // Compare with a file that differs in one name.
+    const std::string other = f.install.File("other.dat").string();
+    f.s.doc.DocPath = other;
+    ASSERT_TRUE(SaveDocumentFile(f.s));
+    SetChannelCell(f.s, 9, kColName, "NEW");
+    f.chooser.openPath = other;
+    f.main->Menu("mnuFileCompare")->trigger();
+    ASSERT_NE(Report(*f.main), nullptr);
+    EXPECT_EQ(Column(*f.main, 0), std::vector<std::string>{"Channel 9 Name"});
+    EXPECT_EQ(Column(*f.main, 1), std::vector<std::string>{"NEW"});
+    EXPECT_EQ(Column(*f.main, 2), std::vector<std::string>{""});
+    f.chooser.openPath = f.install.File("in.csv").string(); // not a code-plug: refused with its message
+    f.main->Menu("mnuFileCompare")->trigger();
+    EXPECT_EQ(f.prompter.shown.back().TextId, kMsgBadFile) << f.prompter.shown.back().Text;
+
+    // PDF.
+    f.chooser.savePath = f.install.File("report.pdf").string();
+    f.main->Menu("mnuFileExportPdf")->trigger();
+    EXPECT_EQ(ReadText(f.install.File("report.pdf")).rfind("%PDF", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(f.install.File("report.pdf.part")));
+
+    // Print: the print dialog cancelled prints nothing and breaks nothing.
+    test::WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    f.main->Menu("mnuFilePrint")->trigger();
+    EXPECT_TRUE(f.main->ToolButton("Print")->isEnabled());
+    SetChannelCell(f.s, 10, kColRxFreq, "245.5");
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(10, 1), "245.50000");
+}
+
+TEST(DataExchangeGui, OpenBackupStartsInTheBackupFolder) {
+    test::GuiFixture f;
+    SetChannelCell(f.s, 5, kColRxFreq, "245.5");
+    const BackupResult backup = SaveBackup(f.s, BackupDirectory(), std::time(nullptr));
+    ASSERT_TRUE(backup.Saved) << backup.Error;
+    SetChannelCell(f.s, 5, kColRxFreq, "");
+    f.chooser.openPath = backup.Path.string();
+    test::WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_N); }); // do not save the change
+    f.main->Menu("mnuFileOpenBackup")->trigger();
+    EXPECT_EQ(f.chooser.lastFolder, BackupDirectory().string());
+    EXPECT_EQ(f.s.doc.DocPath, backup.Path.string());
+    EXPECT_GE(FindChannel(f.s.doc.CodePlug, 5), 0);
+}
+
+namespace {
+
+struct VerifyGuiTest : ::testing::Test {
+    sim::RadioSim radio;
+    std::unique_ptr<sim::PtyRadio> pty;
+    std::unique_ptr<test::GuiFixture> f;
+    void SetUp() override {
+        pty = std::make_unique<sim::PtyRadio>(radio);
+        std::string error;
+        ASSERT_TRUE(pty->Start(error)) << error;
+        f = std::make_unique<test::GuiFixture>();
+        WriteProfileString(f->s.paths.MySetupIni(), "ports", "COM3", pty->DevicePath());
+        f->s.settings.ComPort = 3;
+        SetChannelCell(f->s, 33, kColRxFreq, "245.8");
+    }
+    void TearDown() override {
+        f.reset();
+        pty->Stop();
+    }
+    bool Shown(int id) const {
+        for (const auto& m : f->prompter.shown)
+            if (m.TextId == id) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(VerifyGuiTest, WriteVerifiedThenVerifyRadioThenBackupOfARead) {
+    f->main->Menu("mnuVerifyAfterWrite")->trigger();
+    EXPECT_TRUE(f->main->VerifyAfterWrite());
+    EXPECT_EQ(ReadProfileString(f->s.paths.MySetupIni(), "pzcps", "VerifyAfterWrite", ""), "1");
+    f->main->Menu("mnuWriteToRadio")->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return Shown(kMsgWriteDone); }, 8000));
+    EXPECT_EQ(Report(*f->main), nullptr);
+
+    f->main->Menu("mnuVerifyRadio")->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return Report(*f->main) != nullptr; }, 8000));
+    EXPECT_EQ(Summary(*f->main), "The radio holds exactly this document.");
+    EXPECT_FALSE(Report(*f->main)->Table()->isVisible());
+
+    SetChannelCell(f->s, 33, kColName, "EDIT");
+    f->main->Menu("mnuVerifyRadio")->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return Report(*f->main) && Report(*f->main)->Table()->rowCount() == 1; }, 8000));
+    EXPECT_EQ(Column(*f->main, 0), std::vector<std::string>{"Channel 33 Name"});
+    EXPECT_EQ(f->s.doc.DocPath, "new.dat");
+    EXPECT_EQ(f->main->ChannelWindow()->CellText(33, 3), "EDIT"); // the document is only compared
+
+    const auto folder = BackupDirectory();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    f->main->Menu("mnuReadFromRadio")->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return Shown(kMsgReadDone) && std::filesystem::exists(folder); }, 8000));
+    QTest::qWait(600);
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        kept += e.path().extension() == ".dat";
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(VerifyGuiTest, AWriteTheRadioDidNotKeepIsReportedAsFailed) {
+    pty->WithRadio([](sim::RadioSim& r) { r.faults.LoseWriteAt = 16 * (33 - 1); });
+    f->main->SetVerifyAfterWrite(true);
+    f->main->Menu("mnuWriteToRadio")->trigger();
+    ASSERT_TRUE(test::WaitFor([&] { return Report(*f->main) != nullptr; }, 8000));
+    EXPECT_NE(Summary(*f->main).find("The write failed"), std::string::npos);
+    EXPECT_EQ(Column(*f->main, 0).at(0).rfind("Channel 33", 0), 0u);
+    EXPECT_FALSE(Shown(kMsgWriteDone));
+}
