@@ -72,6 +72,33 @@ const std::vector<Command>& Commands() {
          "Builds a code-plug file from its JSON form; a value the record cannot hold is refused with one line "
          "and nothing is written.",
          {{"-o OUT.dat", "the file to write"}}},
+        {"export",
+         "export --csv FILE [-o OUT.csv]",
+         "Writes the memory channels (not the VFO) in number order as the CSV memory list other radio "
+         "programmers read: Location, Name, Frequency, Duplex, Offset, the tone columns, Mode (FM wide, NFM "
+         "narrow), TStep, Skip and Power. Exit 1 when a channel with a damaged frequency was left out.",
+         {{"-o OUT.csv", "the file to write; standard output without it"}}},
+        {"import",
+         "import --csv IN.csv (--into BASE.dat | --model MODEL [--band BAND]) -o OUT.dat",
+         "Replaces the channels of BASE (or of a new document) by the rows of a CSV memory list, through the "
+         "channel setter. A row the radio cannot hold is skipped and listed on stderr with its line and reason, "
+         "never moved to a band edge. Columns are found by their header names. Exit 0 when every row was taken, "
+         "1 when rows were skipped (OUT is still written), 2 on an error (nothing written).",
+         {{"--into BASE.dat", "everything but the channels comes from this file"},
+          {"--model MODEL", "or from a new document for the model"},
+          {"--band BAND", "the band of the new document; the model's first band without it"},
+          {"-o OUT.dat", "the file to write"}}},
+        {"diff",
+         "diff A.dat B.dat [--json]",
+         "Lists every difference: channel by channel and field by field as the grid shows them, then the "
+         "radio-wide settings by the names set takes, then model and band. Exit 0 when equal, 1 when they "
+         "differ, 2 on an error.",
+         {{"--json", "as one JSON object"}}},
+        {"report",
+         "report FILE [-o OUT.html]",
+         "Writes a printable HTML page of the code-plug: model, band, file and date, the channel table, the "
+         "settings, DTMF codes, message lines and FM presets.",
+         {{"-o OUT.html", "the file to write; standard output without it"}}},
         {"read",
          "read --port DEVICE [--password PW] [--yes] -o FILE",
          "Reads the radio's code-plug into FILE.",
@@ -80,11 +107,18 @@ const std::vector<Command>& Commands() {
           {"--yes", "answers yes to a radio of the other band of the same group"},
           {"-o FILE", "the file to write"}}},
         {"write",
-         "write --port DEVICE [--password PW] [--yes] FILE",
+         "write --port DEVICE [--password PW] [--yes] [--verify] FILE",
          "Writes FILE to the radio.",
          {{"--port DEVICE", "a terminal device"},
           {"--password PW", "the radio's programming password"},
-          {"--yes", "answers yes to a radio of the other band of the same group"}}},
+          {"--yes", "answers yes to a radio of the other band of the same group"},
+          {"--verify", "reads the radio back and compares: a difference fails the write (exit 1), listed"}}},
+        {"verify",
+         "verify --port DEVICE [--password PW] FILE",
+         "Reads the radio (no file is changed) and compares it with FILE as it would be written to the radio, "
+         "printing the differences as diff does. Exit 0 when the radio holds FILE, 1 when it differs, 2 on an "
+         "error.",
+         {{"--port DEVICE", "a terminal device"}, {"--password PW", "the radio's programming password"}}},
         {"info",
          "info --port DEVICE [--json]",
          "Reads and prints the radio's information area.",
@@ -137,16 +171,18 @@ std::string OverallHelp() {
     return out;
 }
 
+// Every form of the command (export and import have two), one after the other.
 std::string CommandHelp(const std::string& command) {
+    std::string out;
     for (const auto& c : Commands()) {
         if (command != c.Name) continue;
-        std::string out = "usage: pzcps-cli " + std::string(c.Synopsis) + "\n\n" + Wrapped(c.Summary, 0);
+        if (!out.empty()) out += "\n";
+        out += "usage: pzcps-cli " + std::string(c.Synopsis) + "\n\n" + Wrapped(c.Summary, 0);
         if (!c.Options.empty()) out += "\n";
         for (const auto& o : c.Options)
             out += "  " + std::string(o.Name) + "\n" + Wrapped(o.Text, 6);
-        return out;
     }
-    return "";
+    return out;
 }
 
 std::string ManPage() {

@@ -37,17 +37,40 @@ std::string Cell(const std::string& tag, const std::string& text) {
     return "<" + tag + ">" + HtmlEscaped(text) + "</" + tag + ">";
 }
 
-// A two-column table of the settings whose names begin with the prefix.
+// "Codes.3" -> "Memory 3", "Special.1" -> "Special 1", "Line.2" -> "Line 2".
+std::string Label(std::string name) {
+    if (StartsWith(name, "Codes.")) return "Memory " + name.substr(6);
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) name[dot] = ' ';
+    return name;
+}
+
+// A table of the settings whose names begin with the prefix, the pairs of
+// name and value side by side in as many columns as asked.
 std::string SettingsTable(const std::vector<ShownSetting>& settings, const std::string& prefix, const char* label,
-                          bool skipEmpty) {
+                          bool skipEmpty, int pairsPerRow = 1) {
+    std::vector<const ShownSetting*> shown;
+    for (const auto& setting : settings)
+        if (StartsWith(setting.Name, prefix) && !(skipEmpty && setting.Text.empty())) shown.push_back(&setting);
+    std::string head;
+    for (int c = 0; c < pairsPerRow; ++c)
+        head += Cell("th", label) + Cell("th", "Value");
     std::string rows;
-    for (const auto& setting : settings) {
-        if (!StartsWith(setting.Name, prefix) || (skipEmpty && setting.Text.empty())) continue;
-        rows += "<tr>" + Cell("td", setting.Name.substr(prefix.size())) + Cell("td", setting.Text) + "</tr>\n";
+    const std::size_t perColumn = (shown.size() + static_cast<std::size_t>(pairsPerRow) - 1) / pairsPerRow;
+    for (std::size_t r = 0; r < perColumn; ++r) {
+        rows += "<tr>";
+        for (std::size_t c = 0; c < static_cast<std::size_t>(pairsPerRow); ++c) {
+            const std::size_t i = c * perColumn + r;
+            if (i < shown.size())
+                rows += Cell("td", Label(shown[i]->Name.substr(prefix.size()))) + Cell("td", shown[i]->Text);
+            else
+                rows += "<td></td><td></td>";
+        }
+        rows += "</tr>\n";
     }
-    if (rows.empty()) rows = "<tr><td colspan=\"2\">(none)</td></tr>\n";
-    return "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>" + Cell("th", label) +
-           Cell("th", "Value") + "</tr></thead>\n<tbody>\n" + rows + "</tbody></table>\n";
+    if (shown.empty()) rows = "<tr><td colspan=\"" + std::to_string(2 * pairsPerRow) + "\">(none)</td></tr>\n";
+    return "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>" + head + "</tr></thead>\n<tbody>\n" +
+           rows + "</tbody></table>\n";
 }
 
 } // namespace
@@ -82,7 +105,7 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        HtmlEscaped(model + " - " + fileName) + "</title>\n" + kStyle + "\n</head>\n<body>\n";
     html += Cell("h1", model + " code-plug") + "\n";
-    html += "<table class=\"facts\">\n";
+    html += "<table class=\"facts\" cellpadding=\"3\" cellspacing=\"0\">\n";
     for (const auto& [label, value] : std::vector<std::pair<std::string, std::string>>{
              {"Model", model}, {"Band", s.band().BandText}, {"File", fileName}, {"Date", date}})
         html += "<tr>" + Cell("th", label) + Cell("td", value) + "</tr>\n";
@@ -113,7 +136,7 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     html += "</tbody></table>\n";
 
     const auto settings = ShownSettings(s);
-    html += Cell("h2", "Optional features") + "\n" + SettingsTable(settings, "OptFeatures.", "Setting", false);
+    html += Cell("h2", "Optional features") + "\n" + SettingsTable(settings, "OptFeatures.", "Setting", false, 3);
     html += "<table class=\"columns\"><tbody><tr><td>\n";
     html += Cell("h2", "DTMF") + "\n";
     std::vector<ShownSetting> dtmfLists, dtmfCodes;
