@@ -11,9 +11,9 @@ fi
 BUILD=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPZ_FUZZ=ON -DPZ_SANITIZE=ON -DPZ_BUILD_TESTS=OFF -DPZ_BUILD_BENCH=OFF -DPZ_BUILD_GUI=OFF >/dev/null
-cmake --build "$BUILD" --target dat_loader_fuzz dat_document_fuzz receive_fuzz image_decode_fuzz json_import_fuzz
+cmake --build "$BUILD" --target dat_loader_fuzz dat_document_fuzz receive_fuzz image_decode_fuzz json_import_fuzz csv_import_fuzz
 BIN="$BUILD/stage/V200"
-mkdir -p "$BUILD/corpus/dat" "$BUILD/corpus/receive" "$BUILD/corpus/image" "$BUILD/corpus/json"
+mkdir -p "$BUILD/corpus/dat" "$BUILD/corpus/receive" "$BUILD/corpus/image" "$BUILD/corpus/json" "$BUILD/corpus/csv"
 if [ -x build/stage/V200/pzcps-cli ]; then
   build/stage/V200/pzcps-cli new --model PZ-R30 -o "$BUILD/corpus/dat/seed-r30.dat" || true
   build/stage/V200/pzcps-cli new --model PZ-R915K -o "$BUILD/corpus/dat/seed-r915k.dat" || true
@@ -23,14 +23,16 @@ if [ -f "$BUILD/corpus/dat/seed-r30.dat" ] && [ -x build/stage/V200/pzcps-cli ];
   build/stage/V200/pzcps-cli export "$BUILD/corpus/dat/seed-r30.dat" -o "$BUILD/corpus/json/seed-r30.json" || true
 fi
 printf '{"Format": "pzcps code-plug", "FileTag": "V200"}' > "$BUILD/corpus/json/seed-short.json"
+printf 'Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power\n1,A,438.5,+,5,Cross,67.0,88.5,023,RN,047,DTCS->DTCS,FM,5.00,S,Low\n2,"B,C",446.00625,split,440,TSQL,,100.0,,,,,NFM,,,High\n' > "$BUILD/corpus/csv/seed.csv"
 # A handshake, an identity and a data frame, each behind its echo.
 printf '\x00\x0aPROGRAMLN\x06\x11\x02PPZ640\x00\x00\x18V200\x00\x00\x06' > "$BUILD/corpus/receive/seed-handshake"
-for target in dat_loader dat_document receive image_decode json_import; do
+for target in dat_loader dat_document receive image_decode json_import csv_import; do
   case $target in
     dat_loader|dat_document) corpus=dat; len=11000 ;;
     receive) corpus=receive; len=4096 ;;
     image_decode) corpus=image; len=5400 ;;
     json_import) corpus=json; len=60000 ;;
+    csv_import) corpus=csv; len=20000 ;;
   esac
   log="$BUILD/$target.log"
   if ! "$BIN/${target}_fuzz" -max_total_time="$SECONDS_PER_TARGET" -max_len=$len -print_final_stats=1 \

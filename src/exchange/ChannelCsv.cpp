@@ -123,6 +123,22 @@ struct Refusal {
     std::string Reason;
 };
 
+// A value from the file as a reason quotes it: on one line (a control
+// character shows as "?") and at most 40 bytes, cut between characters.
+std::string Quoted(const std::string& value) {
+    constexpr std::size_t kLongest = 40;
+    std::string out;
+    for (char c : value)
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    if (out.size() > kLongest) {
+        std::size_t cut = kLongest;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;
+        out = out.substr(0, cut) + "...";
+    }
+    return "\"" + out + "\"";
+}
+
 std::optional<int> CtcssIndex(const std::string& text) {
     auto v = ParseNumber(text);
     if (!v) return std::nullopt;
@@ -134,18 +150,18 @@ std::optional<int> CtcssIndex(const std::string& text) {
 
 int CtcssOrRefuse(const std::string& column, const std::string& text) {
     if (auto i = CtcssIndex(text)) return *i;
-    throw Refusal{column + " " + (text.empty() ? "is empty" : "\"" + text + "\" is not a CTCSS tone of the radio")};
+    throw Refusal{column + " " + (text.empty() ? "is empty" : Quoted(text) + " is not a CTCSS tone of the radio")};
 }
 
 int DcsOrRefuse(const std::string& column, const std::string& code, char polarity) {
     if (polarity != 'N' && polarity != 'R')
-        throw Refusal{std::string("DtcsPolarity \"") + polarity + "\" is not N or R"};
+        throw Refusal{"DtcsPolarity " + Quoted(std::string(1, polarity)) + " is not N or R"};
     std::string digits = code;
     const bool numeric =
         !digits.empty() && digits.size() <= 3 && digits.find_first_not_of("01234567") == std::string::npos;
     if (numeric) digits.insert(0, 3 - digits.size(), '0');
     const int index = numeric ? ToneIndexFromText(digits + (polarity == 'N' ? "N" : "I"), "") : -1;
-    if (index < kFirstDcsNormal) throw Refusal{column + " \"" + code + "\" is not a DCS code of the radio"};
+    if (index < kFirstDcsNormal) throw Refusal{column + " " + Quoted(code) + " is not a DCS code of the radio"};
     return index;
 }
 
@@ -157,7 +173,7 @@ Tones TonesOf(const Row& row) {
     const std::string mode = row["Tone"];
     std::string polarity = ToUpperAscii(row["DtcsPolarity"]);
     if (polarity.empty()) polarity = kPlaceholderPolarity;
-    if (polarity.size() != 2) throw Refusal{"DtcsPolarity \"" + polarity + "\" is not two letters N or R"};
+    if (polarity.size() != 2) throw Refusal{"DtcsPolarity " + Quoted(polarity) + " is not two letters N or R"};
     if (mode.empty()) return {};
     if (mode == "Tone") return {0, CtcssOrRefuse("rToneFreq", row["rToneFreq"])};
     if (mode == "TSQL") {
@@ -167,12 +183,12 @@ Tones TonesOf(const Row& row) {
     if (mode == "DTCS")
         return {DcsOrRefuse("DtcsCode", row["DtcsCode"], polarity[1]),
                 DcsOrRefuse("DtcsCode", row["DtcsCode"], polarity[0])};
-    if (mode != "Cross") throw Refusal{"Tone \"" + mode + "\" is not empty, Tone, TSQL, DTCS or Cross"};
+    if (mode != "Cross") throw Refusal{"Tone " + Quoted(mode) + " is not empty, Tone, TSQL, DTCS or Cross"};
     const std::string cross = row["CrossMode"];
     static const char* const kCross[] = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "->Tone",
                                          "->DTCS",     "DTCS->",     "DTCS->DTCS"};
     if (std::find(std::begin(kCross), std::end(kCross), cross) == std::end(kCross))
-        throw Refusal{"CrossMode \"" + cross + "\" is not one the radio can hold"};
+        throw Refusal{"CrossMode " + Quoted(cross) + " is not one the radio can hold"};
     const std::size_t arrow = cross.find("->");
     const std::string left = cross.substr(0, arrow), right = cross.substr(arrow + 2);
     Tones t;
@@ -185,7 +201,7 @@ Tones TonesOf(const Row& row) {
 
 double MhzOrRefuse(const char* column, const std::string& text) {
     auto v = ParseNumber(text);
-    if (!v || *v < 0) throw Refusal{std::string(column) + " \"" + text + "\" is not a frequency in MHz"};
+    if (!v || *v < 0) throw Refusal{std::string(column) + " " + Quoted(text) + " is not a frequency in MHz"};
     return *v;
 }
 
@@ -212,7 +228,7 @@ ChannelRow ParseRow(Session& s, const Row& row, const std::vector<std::string>& 
     const std::string location = row["Location"];
     auto n = ParseInt16(location);
     if (!n || location.find_first_not_of("0123456789") != std::string::npos || *n < 1 || *n > 128)
-        throw Refusal{"Location \"" + location + "\" is not a channel number 1..128"};
+        throw Refusal{"Location " + Quoted(location) + " is not a channel number 1..128"};
     c.Number = *n;
     c.Rx = MhzOrRefuse("Frequency", row["Frequency"]);
     RefuseOutsideBand(s.band(), "Frequency", c.Rx);
@@ -229,7 +245,7 @@ ChannelRow ParseRow(Session& s, const Row& row, const std::vector<std::string>& 
     else if (duplex == "split")
         c.Tx = offset;
     else
-        throw Refusal{"Duplex \"" + duplex + "\" is not empty, +, -, split or off"};
+        throw Refusal{"Duplex " + Quoted(duplex) + " is not empty, +, -, split or off"};
     c.TxInhibit = duplex == "off";
     RefuseOutsideBand(s.band(), "the transmit frequency", c.Tx);
 
@@ -241,13 +257,13 @@ ChannelRow ParseRow(Session& s, const Row& row, const std::vector<std::string>& 
     else if (mode == "FM")
         c.Spacing = 2;
     else if (!mode.empty())
-        throw Refusal{"Mode \"" + mode + "\" is not FM or NFM"};
+        throw Refusal{"Mode " + Quoted(mode) + " is not FM or NFM"};
 
     const std::string skip = row["Skip"];
     if (skip == "S")
         c.Skip = 1;
     else if (!skip.empty() && skip != "P")
-        throw Refusal{"Skip \"" + skip + "\" is not empty or S"};
+        throw Refusal{"Skip " + Quoted(skip) + " is not empty or S"};
 
     const std::string power = row["Power"];
     if (!power.empty()) {
@@ -257,7 +273,7 @@ ChannelRow ParseRow(Session& s, const Row& row, const std::vector<std::string>& 
             std::string allowed;
             for (const auto& name : powerNames)
                 allowed += (allowed.empty() ? "" : ", ") + name;
-            throw Refusal{"Power \"" + power + "\" is not one of " + allowed};
+            throw Refusal{"Power " + Quoted(power) + " is not one of " + allowed};
         }
         c.Power = static_cast<int>(it - powerNames.begin());
     }
