@@ -31,6 +31,7 @@ ChangeNotifier::Subscription ChangeNotifier::Subscribe(Listener fn) {
 }
 
 void ChangeNotifier::Announce(const ChangeEvent& event) const {
+    if (silenced_ > 0) return;
     std::vector<int> ids;
     ids.reserve(registry_->size());
     for (const auto& e : *registry_)

@@ -65,9 +65,23 @@ class ChangeNotifier {
     void Announce(Change what, int number = 0) const { Announce(ChangeEvent{what, number}); }
     std::size_t ListenerCount() const { return registry_->size(); }
 
+    // While one lives, nothing is announced: the session holds another
+    // document for a moment, which no window is to show.
+    class Silence {
+      public:
+        explicit Silence(ChangeNotifier& n) : n_(n) { ++n_.silenced_; }
+        ~Silence() { --n_.silenced_; }
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+
+      private:
+        ChangeNotifier& n_;
+    };
+
   private:
     std::shared_ptr<Subscription::Registry> registry_;
     int nextId_ = 1;
+    int silenced_ = 0;
 };
 
 } // namespace pz

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/ChangeNotifier.h"
 #include "app/History.h"
@@ -126,5 +127,19 @@ class Session : public Alerts {
   private:
     Prompter* prompter_;
 };
+
+// Runs fn with the session's document replaced by doc and nothing announced,
+// then puts the session's own document back; doc then holds what fn made of
+// it. For looking at a document that is not the one being edited.
+template <class Fn> void WithDocument(Session& s, Document& doc, Fn fn) {
+    ChangeNotifier::Silence quiet(s.changes);
+    std::swap(s.doc, doc);
+    struct Restore {
+        Session& s;
+        Document& doc;
+        ~Restore() { std::swap(s.doc, doc); }
+    } restore{s, doc};
+    fn();
+}
 
 } // namespace pz

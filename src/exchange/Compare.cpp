@@ -74,13 +74,9 @@ Described Describe(Session& s) {
 
 // The session's document is the given one while the view is taken.
 Described DescribeDocument(Session& s, Document& doc) {
-    std::swap(s.doc, doc);
-    struct Restore {
-        Session& s;
-        Document& doc;
-        ~Restore() { std::swap(s.doc, doc); }
-    } restore{s, doc};
-    return Describe(s);
+    Described d;
+    WithDocument(s, doc, [&] { d = Describe(s); });
+    return d;
 }
 
 std::string Summary(const std::vector<std::pair<std::string, std::string>>& fields) {

@@ -392,33 +392,20 @@ void DecodeDocument(Session& s, const RadioImage& img) {
     ApplyIdCodeLength(s);
 }
 
-namespace {
-
-// Runs fn with the session's document replaced by doc; returns what the
-// document became, and puts the session's own back.
-template <class Fn> Document WithDocument(Session& s, Document doc, Fn fn) {
-    std::swap(s.doc, doc);
-    struct Restore {
-        Session& s;
-        Document& own;
-        ~Restore() { std::swap(s.doc, own); }
-    } restore{s, doc};
-    fn();
-    return s.doc;
-}
-
-} // namespace
-
 Document DecodedOver(Session& s, const Document& base, const RadioImage& image) {
-    return WithDocument(s, base, [&] { DecodeDocument(s, image); });
+    Document doc = base;
+    WithDocument(s, doc, [&] { DecodeDocument(s, image); });
+    return doc;
 }
 
-Document DocumentAsWritten(Session& s, const Document& doc) {
-    return WithDocument(s, doc, [&] {
+Document DocumentAsWritten(Session& s, const Document& written) {
+    Document doc = written;
+    WithDocument(s, doc, [&] {
         RadioImage image;
         EncodeDocument(s, image);
         DecodeDocument(s, image);
     });
+    return doc;
 }
 
 void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* data16) {

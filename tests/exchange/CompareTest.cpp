@@ -7,6 +7,7 @@
 #include "exchange/Compare.h"
 #include "exchange/Report.h"
 #include "features/FeatureSettings.h"
+#include "link/MemoryMap.h"
 
 using namespace pz;
 
@@ -69,6 +70,24 @@ TEST_F(CompareFixture, OneDifferenceOfEachKindInItsOrder) {
     EXPECT_EQ(s.doc.band.BandText, "400 - 470 MHz");
     EXPECT_EQ(DifferencesText({differences[0], differences[1]}),
               "Channel 1: \"438.50000\" -> (none)\nChannel 2 RxFreq: \"438.50000\" -> \"439.00000\"\n");
+}
+
+TEST_F(CompareFixture, LookingAtOtherDocumentsAnnouncesNothing) {
+    // A window told of a change while the session holds another document
+    // would redraw from a document that is not the one being edited.
+    int heard = 0;
+    auto listening = s.changes.Subscribe([&](const ChangeEvent&) { ++heard; });
+    const Document own = s.doc;
+    Document other = s.doc;
+    WithDocument(s, other, [&] { SetChannelCell(s, 1, kColName, "OTHER"); });
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(s.doc.CodePlug == own.CodePlug);
+    EXPECT_EQ(CompareDocuments(s, own, other).size(), 1u);
+    other.CodePlug.Features.Dtmf.DtmfSignal = 1;
+    EXPECT_EQ(DocumentAsWritten(s, other).CodePlug.Channels[0].IdCodeMaxLen, 3);
+    EXPECT_EQ(heard, 0);
+    SetChannelCell(s, 1, kColName, "AFTER");
+    EXPECT_EQ(heard, 1);
 }
 
 TEST_F(CompareFixture, ReportHoldsTheTableAndSettingsSafely) {
