@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "codeplug/ModelBand.h"
 #include <algorithm>
 #include <filesystem>
 
@@ -128,13 +129,7 @@ std::string StatusPortText(const Session& s) {
 
 bool ApplyModelChoice(Session& s, const std::string& model, const std::string& band) {
     if (model == ModelNameText(s) && band == s.band().BandText) return false;
-    s.band().PlatformName = PlatformOfModel(model);
-    s.band().BandText = band;
-    auto& info = s.doc.CodePlug.ModelInfo;
-    SetField(info.Platform, s.band().PlatformName);
-    info.BandCode = BandCodeOf(band);
-    s.doc.Info.BandCode = info.BandCode;
-    LoadBandLimits(s.band());
+    SetModelBand(s.doc, PlatformOfModel(model), band);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "codeplug/ModelBand.h"
 #include <cstdlib>
 #include <fstream>
 
@@ -65,9 +66,7 @@ void RunStartup(Session& s, bool persist) {
     st.LanguageId = kLanguageEnglish;
     st.LanguageFile = "english.ini";
     st.AppliedLanguageId = kLanguageEnglish;
-    s.band().PlatformName = "PZ640";
-    s.band().BandText = "245 - 245.9875 MHz";
-    LoadBandLimits(s.band());
+    SetModelBand(s.doc, "PZ640", "245 - 245.9875 MHz");
 
     // Numbers are always read and written with "." here, whatever the
     // user's locale, so the locale is left alone.

@@ -8,6 +8,7 @@
 #include "codeplug/DatFile.h"
 #include "codeplug/DatLayout.h"
 #include "codeplug/Defaults.h"
+#include "codeplug/ModelBand.h"
 
 #include <algorithm>
 
@@ -58,9 +59,7 @@ void StartNewDocument(Session& s, const std::string& model, std::string band) {
     if (band.empty()) band = bands.front();
     if (std::find(bands.begin(), bands.end(), band) == bands.end())
         throw CliError{"model " + model + " has no band \"" + band + "\""};
-    s.band().PlatformName = PlatformOfModel(model);
-    s.band().BandText = band;
-    LoadBandLimits(s.band());
+    SetModelBand(s.doc, PlatformOfModel(model), band);
     NewDocument(s);
 }
 

@@ -1,5 +1,6 @@
 #include "codeplug/Defaults.h"
 
+#include "codeplug/ModelBand.h"
 #include <ctime>
 
 #include "app/History.h"
@@ -183,8 +184,7 @@ void BuildNewDocument(Session& s) {
         SetField(fm.Freq, "");
     }
     SetTestFreqDefaults(s);
-    SetField(plug.ModelInfo.Platform, s.band().PlatformName);
-    plug.ModelInfo.BandCode = BandCodeOf(s.band().BandText);
+    RecordModelBand(plug, s.band());
     SetField(plug.FileTag, kProgramFormat);
     SetRadioInfoDefaults(s);
     CommitToSaved(s);

@@ -1,5 +1,6 @@
 #include "exchange/Backups.h"
 
+#include "codeplug/ModelBand.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -81,8 +82,7 @@ BackupResult SaveBackup(Session& s, const std::filesystem::path& dir, std::time_
     for (int n = 2; std::filesystem::exists(path, error) && n < 100; ++n)
         path = dir / (name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".dat");
     CodePlugRecord plug = s.doc.CodePlug;
-    SetField(plug.ModelInfo.Platform, s.band().PlatformName);
-    plug.ModelInfo.BandCode = BandCodeOf(s.band().BandText);
+    RecordModelBand(plug, s.band());
     const DatImage bytes = EncodeCodePlug(plug);
     if (!WriteFileAtomically(path, bytes.data(), bytes.size())) {
         result.Error = path.string() + ": cannot be written";

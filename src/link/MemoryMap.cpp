@@ -1,5 +1,6 @@
 #include "link/MemoryMap.h"
 
+#include "codeplug/ModelBand.h"
 #include <iconv.h>
 
 #include <cerrno>
@@ -276,8 +277,7 @@ void EncodeDocument(Session& s, RadioImage& img) {
                 WriteBcd(img, at + offset, freq);
         }
     }
-    SetField(plug.ModelInfo.Platform, s.band().PlatformName);
-    plug.ModelInfo.BandCode = BandCodeOf(s.band().BandText);
+    RecordModelBand(plug, s.band());
     WriteText(img, kModel, FieldValue(plug.ModelInfo.Platform), 7);
     img[kModel + 7] = static_cast<uint8_t>(plug.ModelInfo.BandCode);
     WriteText(img, kModel + 8, "V200", 4);
@@ -356,11 +356,7 @@ void DecodeDocument(Session& s, const RadioImage& img) {
     std::string platform = ReadText(&img[kModel], 7);
     SetField(plug.ModelInfo.Platform, platform.size() < 7 ? platform + '\0' : platform);
     plug.ModelInfo.BandCode = img[kModel + 7];
-    s.band().PlatformName = TrimField(platform);
-    s.band().BandText = BandTextOf(plug.ModelInfo.BandCode);
-    s.doc.Info.InfoPlatform = s.band().PlatformName;
-    s.doc.Info.BandCode = plug.ModelInfo.BandCode;
-    LoadBandLimits(s.band());
+    ModelBandFromRecord(s.doc);
     DecodeOptions(s, img);
     DtmfSettings& d = plug.Features.Dtmf;
     d.DtmfRate = img[kDtmfBytes];

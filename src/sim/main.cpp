@@ -13,6 +13,7 @@
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
+#include "codeplug/ModelBand.h"
 #include "link/MemoryMap.h"
 #include "sim/PtyRadio.h"
 
@@ -138,10 +139,8 @@ int main(int argc, char** argv) {
         // A new radio holds the default document of its model and band.
         Quiet quiet;
         pz::Session s(quiet);
-        s.band().PlatformName = radio.Model;
-        s.band().BandText = pz::BandTextOf(radio.BandCode);
-        if (s.band().BandText.empty()) s.band().BandText = "245 - 245.9875 MHz";
-        pz::LoadBandLimits(s.band());
+        const std::string band = pz::BandTextOf(radio.BandCode);
+        pz::SetModelBand(s.doc, radio.Model, band.empty() ? "245 - 245.9875 MHz" : band);
         pz::NewDocument(s);
         pz::RadioImage image;
         pz::EncodeDocument(s, image);

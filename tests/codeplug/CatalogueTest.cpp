@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "codeplug/Catalogue.h"
+#include "codeplug/ModelBand.h"
 
 using namespace pz;
 
@@ -31,4 +32,25 @@ TEST(Catalogue, ModelDialogLists) {
     EXPECT_EQ(BandListFor("PZ-R915K"), (std::vector<std::string>{"245 - 245.9875 MHz", "244 - 247.9875 MHz"}));
     EXPECT_EQ(BandListFor("PZ640").size(), 19u);
     EXPECT_EQ(BandListFor("PZ-R70"), std::vector<std::string>{"136 - 174 MHz"});
+}
+
+TEST(ModelBand, TheThreePlacesAreSetTogether) {
+    Document doc;
+    SetModelBand(doc, "PZ640K", "430 - 450 MHz");
+    EXPECT_EQ(FieldValue(doc.CodePlug.ModelInfo.Platform), "PZ640K");
+    EXPECT_EQ(doc.CodePlug.ModelInfo.BandCode, BandCodeOf("430 - 450 MHz"));
+    EXPECT_EQ(doc.Info.InfoPlatform, "PZ640K");
+    EXPECT_EQ(doc.Info.BandCode, doc.CodePlug.ModelInfo.BandCode);
+    EXPECT_EQ(doc.band.BandLow, 430.0);
+    EXPECT_EQ(doc.band.BandHigh, 450.0);
+
+    // A record read from a file or a radio brings the band along.
+    SetField(doc.CodePlug.ModelInfo.Platform, "PZ640");
+    doc.CodePlug.ModelInfo.BandCode = 24;
+    ModelBandFromRecord(doc);
+    EXPECT_EQ(doc.band.PlatformName, "PZ640");
+    EXPECT_EQ(doc.band.BandText, "245 - 245.9875 MHz");
+    EXPECT_EQ(doc.band.BandLow, 245.0);
+    EXPECT_EQ(doc.Info.InfoPlatform, "PZ640");
+    EXPECT_EQ(doc.Info.BandCode, 24);
 }
