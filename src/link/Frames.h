@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "link/MemoryMap.h"
+
 namespace pz {
 
 using Bytes = std::vector<uint8_t>;
 
 inline constexpr int kBlockSize = 16;
-inline constexpr int kPasswordBlockAddress = 0x1420;
-inline constexpr int kTestDataAddress = 0x1FF0;
 inline constexpr uint8_t kAck = 0x06;
 inline constexpr uint8_t kResend = 0x0A;
 

@@ -20,7 +20,7 @@ namespace {
 constexpr int kChannelBitmap = 0x0800, kScanBitmap = 0x0810, kVfoRecord = 0x0820, kVfoId = 0x0830, kIdRecords = 0x0840,
               kFmBitmap = 0x1040, kFmCurrent = 0x1050, kFmPresets = 0x1060, kPowerOnText = 0x10B0,
               kSpecialCodes = 0x10C0, kMemoryCodes = 0x1100, kOptions = 0x1200, kDtmfBytes = 0x1210,
-              kTestFreqs = 0x1220, kMessage = 0x12A0, kModel = 0x12F0;
+              kTestFreqs = 0x1220, kMessage = 0x12A0, kModel = kImageModel;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -162,24 +162,99 @@ void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
     if (n <= 128) WriteText(img, at + 11, FieldValue(ch.Name), 5);
 }
 
+// The DTMF block's eight bytes: every member once, as (byte, width, shift),
+// walked by the encoder and the decoder alike.
+struct DtmfBits {
+    int16_t DtmfSettings::*Member;
+    int Byte, Width, Shift;
+};
+constexpr DtmfBits kDtmfBits[] = {
+    {&DtmfSettings::DtmfRate, 0, 8, 0},        {&DtmfSettings::FirstDigitTime, 1, 8, 0},
+    {&DtmfSettings::FirstDigitDelay, 2, 8, 0}, {&DtmfSettings::StarHashTime, 3, 8, 0},
+    {&DtmfSettings::DKeySet, 4, 8, 0},         {&DtmfSettings::SideTone, 5, 1, 7},
+    {&DtmfSettings::DtmfSignal, 5, 1, 6},      {&DtmfSettings::CallAlert, 5, 2, 4},
+    {&DtmfSettings::AutoAnswer, 5, 2, 0},      {&DtmfSettings::MiddleCode, 6, 4, 4},
+    {&DtmfSettings::GroupCode, 6, 4, 0},       {&DtmfSettings::AutoResetTime, 7, 8, 0},
+};
+constexpr int kDtmfByteCount = 8;
+// A DTMF code: its digits packed two to a byte, then its length.
+constexpr int kCodeLengthByte = 8;
+
+int16_t DtmfValue(const RadioImage& img, const DtmfBits& f) {
+    return Field(img[kDtmfBytes + f.Byte], f.Width, f.Shift);
+}
+
 void EncodeDtmfCode(RadioImage& img, int at, const DtmfCode& code) {
     const int length = code.Length > 16 || code.Length < 0 ? 0 : code.Length;
     std::string digits = TextToDtmf(FieldValue(code.Digits));
     while (static_cast<int>(digits.size()) < length)
         digits += '0';
     digits.resize(length);
-    img[at + 8] = static_cast<uint8_t>(length);
+    img[at + kCodeLengthByte] = static_cast<uint8_t>(length);
     WritePacked(img, at, digits);
 }
 
 DtmfCode DecodeDtmfCode(const RadioImage& img, int at) {
     DtmfCode code;
-    int count = img[at + 8];
+    int count = img[at + kCodeLengthByte];
     if (count > 16) count = 0;
     std::string digits = DtmfToText(ReadPacked(&img[at], (count + 1) / 2).substr(0, count));
     code.Length = static_cast<int16_t>(count);
     SetField(code.Digits, digits + '\0');
     return code;
+}
+
+void EncodeDtmf(RadioImage& img, const DtmfSettings& d) {
+    for (int i = 0; i < kDtmfByteCount; ++i)
+        img[kDtmfBytes + i] = 0;
+    for (const auto& f : kDtmfBits)
+        img[kDtmfBytes + f.Byte] |= Bits(d.*(f.Member), f.Width, f.Shift);
+    for (int i = 0; i < kDtmfSpecialCount; ++i)
+        EncodeDtmfCode(img, kSpecialCodes + 16 * i, d.Special[i]);
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        EncodeDtmfCode(img, kMemoryCodes + 16 * i, d.Codes[i]);
+}
+
+void DecodeDtmf(const RadioImage& img, DtmfSettings& d) {
+    for (const auto& f : kDtmfBits)
+        d.*(f.Member) = DtmfValue(img, f);
+    for (int i = 0; i < kDtmfSpecialCount; ++i)
+        d.Special[i] = DecodeDtmfCode(img, kSpecialCodes + 16 * i);
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        d.Codes[i] = DecodeDtmfCode(img, kMemoryCodes + 16 * i);
+}
+
+// The DTMF signalling setting alone (it decides how long the ID codes are).
+int16_t DecodeDtmfSignal(const RadioImage& img) {
+    for (const auto& f : kDtmfBits)
+        if (f.Member == &DtmfSettings::DtmfSignal) return DtmfValue(img, f);
+    return 0;
+}
+
+// The FM presets: a bitmap with a set bit for each empty preset, then each
+// preset's frequency as eight packed digits; the radio's current FM
+// frequency is always written as 90.5 MHz.
+constexpr int kFmBitmapBytes = 16, kFmPresetBytes = 4;
+constexpr const char* kFmCurrentDigits = "09050000";
+
+void EncodeFmPresets(RadioImage& img, const CodePlugRecord& plug) {
+    for (int a = kFmBitmap; a < kFmBitmap + kFmBitmapBytes; ++a)
+        img[a] = 0xFF;
+    for (int k = 0; k < kFmPresetCount; ++k) {
+        const FmPreset& fm = plug.FmPresets[k];
+        if (fm.EmptyFlag != 0) continue;
+        img[kFmBitmap + k / 8] &= static_cast<uint8_t>(~(1 << (k % 8)));
+        const std::string freq = FieldValue(fm.Freq);
+        if (!freq.empty()) WriteBcd(img, kFmPresets + kFmPresetBytes * k, freq);
+    }
+    WriteBcd(img, kFmCurrent, kFmCurrentDigits);
+}
+
+void DecodeFmPresets(const RadioImage& img, CodePlugRecord& plug) {
+    for (int k = 0; k < kFmPresetCount; ++k) {
+        plug.FmPresets[k].EmptyFlag = static_cast<int16_t>((img[kFmBitmap + k / 8] >> (k % 8)) & 1);
+        SetField(plug.FmPresets[k].Freq, ReadPacked(&img[kFmPresets + kFmPresetBytes * k], kFmPresetBytes));
+    }
 }
 
 // The options block in the radio: every member once, as (byte, width, shift),
@@ -257,16 +332,7 @@ void EncodeDocument(Session& s, RadioImage& img) {
         img[a] = 0x00;
     for (int i = 0; i < UsedChannels(plug); ++i)
         EncodeChannel(s, img, plug.Channels[i]);
-    for (int a = kFmBitmap; a < kFmBitmap + 16; ++a)
-        img[a] = 0xFF;
-    for (int k = 0; k < kFmPresetCount; ++k) {
-        const FmPreset& fm = plug.FmPresets[k];
-        if (fm.EmptyFlag != 0) continue;
-        img[kFmBitmap + k / 8] &= static_cast<uint8_t>(~(1 << (k % 8)));
-        std::string freq = FieldValue(fm.Freq);
-        if (!freq.empty()) WriteBcd(img, kFmPresets + 4 * k, freq);
-    }
-    WriteBcd(img, kFmCurrent, "09050000");
+    EncodeFmPresets(img, plug);
     for (int k = 0; k < 16; ++k) {
         const TestFreqEntry& t = k < kTestFreqCount ? plug.TestFreqs[k] : s.doc.ExtraTestFreqs[k - kTestFreqCount];
         const int at = kTestFreqs + 8 * k;
@@ -282,20 +348,7 @@ void EncodeDocument(Session& s, RadioImage& img) {
     img[kModel + 7] = static_cast<uint8_t>(plug.ModelInfo.BandCode);
     WriteText(img, kModel + 8, "V200", 4);
     EncodeOptions(s, img);
-    const DtmfSettings& d = plug.Features.Dtmf;
-    img[kDtmfBytes + 0] = static_cast<uint8_t>(d.DtmfRate);
-    img[kDtmfBytes + 1] = static_cast<uint8_t>(d.FirstDigitTime);
-    img[kDtmfBytes + 2] = static_cast<uint8_t>(d.FirstDigitDelay);
-    img[kDtmfBytes + 3] = static_cast<uint8_t>(d.StarHashTime);
-    img[kDtmfBytes + 4] = static_cast<uint8_t>(d.DKeySet);
-    img[kDtmfBytes + 5] =
-        Bits(d.SideTone, 1, 7) | Bits(d.DtmfSignal, 1, 6) | Bits(d.CallAlert, 2, 4) | Bits(d.AutoAnswer, 2, 0);
-    img[kDtmfBytes + 6] = Bits(d.MiddleCode, 4, 4) | Bits(d.GroupCode, 4, 0);
-    img[kDtmfBytes + 7] = static_cast<uint8_t>(d.AutoResetTime);
-    for (int i = 0; i < kDtmfSpecialCount; ++i)
-        EncodeDtmfCode(img, kSpecialCodes + 16 * i, d.Special[i]);
-    for (int i = 0; i < kDtmfMemoryCount; ++i)
-        EncodeDtmfCode(img, kMemoryCodes + 16 * i, d.Codes[i]);
+    EncodeDtmf(img, plug.Features.Dtmf);
     for (int i = 0; i < 4; ++i)
         WriteText(img, kMessage + 16 * i, FieldValue(plug.Features.EmbMsg.Line[i]), 16);
 }
@@ -304,7 +357,7 @@ void DecodeDocument(Session& s, const RadioImage& img) {
     auto& plug = s.doc.CodePlug;
     // The ID-code length follows the DTMF signalling setting, decoded first
     // so that every ID code the radio holds is kept.
-    const int16_t dtmfSignal = Field(img[kDtmfBytes + 5], 1, 6);
+    const int16_t dtmfSignal = DecodeDtmfSignal(img);
     const int16_t idMaxLen = dtmfSignal != 0 ? 3 : 10;
     plug.ChannelCount = 0;
     for (int n = 1; n <= kVfoNumber; ++n) {
@@ -339,10 +392,7 @@ void DecodeDocument(Session& s, const RadioImage& img) {
         SetField(ch.TxOffset, digits);
         SetField(ch.Name, n <= 128 ? ReadText(r + 11, 5) : "");
     }
-    for (int k = 0; k < kFmPresetCount; ++k) {
-        plug.FmPresets[k].EmptyFlag = static_cast<int16_t>((img[kFmBitmap + k / 8] >> (k % 8)) & 1);
-        SetField(plug.FmPresets[k].Freq, ReadPacked(&img[kFmPresets + 4 * k], 4));
-    }
+    DecodeFmPresets(img, plug);
     for (int k = 0; k < 16; ++k) {
         TestFreqEntry& t = k < kTestFreqCount ? plug.TestFreqs[k] : s.doc.ExtraTestFreqs[k - kTestFreqCount];
         const int at = kTestFreqs + 8 * k;
@@ -358,23 +408,7 @@ void DecodeDocument(Session& s, const RadioImage& img) {
     plug.ModelInfo.BandCode = img[kModel + 7];
     ModelBandFromRecord(s.doc);
     DecodeOptions(s, img);
-    DtmfSettings& d = plug.Features.Dtmf;
-    d.DtmfRate = img[kDtmfBytes];
-    d.FirstDigitTime = img[kDtmfBytes + 1];
-    d.FirstDigitDelay = img[kDtmfBytes + 2];
-    d.StarHashTime = img[kDtmfBytes + 3];
-    d.DKeySet = img[kDtmfBytes + 4];
-    d.SideTone = Field(img[kDtmfBytes + 5], 1, 7);
-    d.DtmfSignal = dtmfSignal;
-    d.CallAlert = Field(img[kDtmfBytes + 5], 2, 4);
-    d.AutoAnswer = Field(img[kDtmfBytes + 5], 2, 0);
-    d.MiddleCode = Field(img[kDtmfBytes + 6], 4, 4);
-    d.GroupCode = Field(img[kDtmfBytes + 6], 4, 0);
-    d.AutoResetTime = img[kDtmfBytes + 7];
-    for (int i = 0; i < kDtmfSpecialCount; ++i)
-        d.Special[i] = DecodeDtmfCode(img, kSpecialCodes + 16 * i);
-    for (int i = 0; i < kDtmfMemoryCount; ++i)
-        d.Codes[i] = DecodeDtmfCode(img, kMemoryCodes + 16 * i);
+    DecodeDtmf(img, plug.Features.Dtmf);
     for (int i = 0; i < 4; ++i) {
         std::string line;
         for (int k = 0; k < 16 && img[kMessage + 16 * i + k] != 0xFF; ++k)

@@ -18,6 +18,18 @@ inline constexpr int kRadioImageSize = 0x1300; // 0x0000..0x12FF
 inline constexpr int kInfoImageBase = 0x1400;
 inline constexpr int kInfoImageSize = 0x200; // 0x1400..0x15FF
 
+// Where the transfer itself looks in the radio's memory: a read or write
+// covers the code-plug image 0x0000..kImageEnd, whose last block carries the
+// radio's identity; the information area follows, its third block holding
+// the programming password; the factory test data sits alone at the top.
+inline constexpr int kImageEnd = kRadioImageSize - 1;
+inline constexpr int kImageModel = 0x12F0;                          // the platform name, seven characters
+inline constexpr int kImageBandCode = 0x12F7;                       // the band code, one byte
+inline constexpr int kImageVersion = 0x12F8;                        // the firmware version, four characters
+inline constexpr int kImageFeatures = 0x12FC;                       // the feature bits the radio reports
+inline constexpr int kPasswordBlockAddress = kInfoImageBase + 0x20; // the password in bytes 12..15
+inline constexpr int kTestDataAddress = 0x1FF0;
+
 using RadioImage = std::array<uint8_t, kRadioImageSize>;
 using InfoImage = std::array<uint8_t, kInfoImageSize>;
 

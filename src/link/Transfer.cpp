@@ -33,11 +33,11 @@ void TransferController::SetStep(int step) {
 
 void TransferController::Setup() {
     if (Kind() == kTransferInfo) {
-        currentAddress_ = 0x13F0;
-        endAddress_ = 0x15FF;
+        currentAddress_ = kInfoImageBase - 16;
+        endAddress_ = kInfoImageBase + kInfoImageSize - 1;
     } else {
         currentAddress_ = -16;
-        endAddress_ = 0x12FF;
+        endAddress_ = kImageEnd;
     }
     lastPercentage_ = 0;
     blockRetries_.assign(Nearest(endAddress_ / 16.0) + 1, kBlockTries);
@@ -301,13 +301,13 @@ void TransferController::OnInfoBlockReply(ReplyKind kind, const Bytes& reply) {
 void TransferController::ApplyIdentity(const Bytes& reply) {
     identity_ = ParseIdentity(reply, static_cast<int>(lastSent_.Data.size()));
     const auto& b = identity_.Raw;
-    image_[0x12FC] = b[13];
+    image_[kImageFeatures] = b[13];
     if (!s_.settings.ServiceMode)
         for (int i = 1; i <= 7; ++i)
-            image_[0x12F0 + i - 1] = b[i];
+            image_[kImageModel + i - 1] = b[i];
     for (int i = 9; i <= 12; ++i)
-        image_[0x12F8 + i - 9] = b[i];
-    if (b[11] == '3') image_[0x12FA] = '0';
+        image_[kImageVersion + i - 9] = b[i];
+    if (b[11] == '3') image_[kImageVersion + 2] = '0';
     for (int i = 0; i < 4; ++i)
         if (s_.settings.FeatureFlags[i] == 0) s_.settings.FeatureFlags[i] = (b[13] >> (3 - i)) & 1;
 }
@@ -559,7 +559,7 @@ void TransferController::EndTransfer(bool success) {
 void TransferController::CompleteRead() {
     // The band comes from the radio's memory; where that byte names no band,
     // the band the radio reported in its identity stands.
-    if (!BandCodeKnown(image_[0x12F7])) image_[0x12F7] = static_cast<uint8_t>(identity_.RadioBandCode);
+    if (!BandCodeKnown(image_[kImageBandCode])) image_[kImageBandCode] = static_cast<uint8_t>(identity_.RadioBandCode);
     DecodeDocument(s_, image_);
     s_.doc.DocPath = "new.dat";
     s_.doc.DocUntitled = true;
@@ -567,7 +567,7 @@ void TransferController::CompleteRead() {
 
 Document TransferController::ReadDocument(const Document& base) {
     RadioImage image = image_;
-    if (!BandCodeKnown(image[0x12F7])) image[0x12F7] = static_cast<uint8_t>(identity_.RadioBandCode);
+    if (!BandCodeKnown(image[kImageBandCode])) image[kImageBandCode] = static_cast<uint8_t>(identity_.RadioBandCode);
     return DecodedOver(s_, base, image);
 }
 

@@ -144,7 +144,7 @@ class TransferController {
     int passwordRetries_ = kPasswordTries;
     std::vector<int> blockRetries_;
     int currentAddress_ = -16;
-    int endAddress_ = 0x12FF;
+    int endAddress_ = kImageEnd;
     int lastPercentage_ = 0;
     RadioImage image_{};
     InfoImage info_{};

@@ -90,6 +90,31 @@ TEST_F(MemoryMapTest, TestFrequenciesOptionsAndDtmf) {
     EXPECT_EQ(FieldValue(plug.Features.Dtmf.Codes[0].Digits), "12*4#");
 }
 
+TEST_F(MemoryMapTest, DtmfBytesAndFmPresets) {
+    auto& plug = f.s.doc.CodePlug;
+    auto& d = plug.Features.Dtmf;
+    d.DtmfRate = 7, d.FirstDigitTime = 200, d.FirstDigitDelay = 3, d.StarHashTime = 4, d.DKeySet = 5;
+    d.SideTone = 1, d.DtmfSignal = 1, d.CallAlert = 2, d.AutoAnswer = 1, d.MiddleCode = 0xA, d.GroupCode = 0x5;
+    d.AutoResetTime = 30;
+    plug.FmPresets[2].EmptyFlag = 0;
+    SetField(plug.FmPresets[2].Freq, "08810000");
+    plug.FmPresets[9].EmptyFlag = 0;
+    SetField(plug.FmPresets[9].Freq, "10795000");
+    const CodePlugRecord before = plug;
+    EncodeDocument(f.s, img);
+    EXPECT_EQ(At(0x1210, 8), (std::vector<uint8_t>{7, 200, 3, 4, 5, 0xE1, 0xA5, 30}));
+    EXPECT_EQ(At(0x1040, 3), (std::vector<uint8_t>{0xFB, 0xFD, 0xFF})) << "a set bit is an empty preset";
+    EXPECT_EQ(At(0x1068, 4), (std::vector<uint8_t>{0x08, 0x81, 0x00, 0x00}));
+    EXPECT_EQ(At(0x1084, 4), (std::vector<uint8_t>{0x10, 0x79, 0x50, 0x00}));
+    plug = CodePlugRecord{};
+    DecodeDocument(f.s, img);
+    for (const auto& field : DtmfFields())
+        EXPECT_EQ(plug.Features.Dtmf.*(field.Member), before.Features.Dtmf.*(field.Member)) << field.Name;
+    EXPECT_EQ(plug.FmPresets[2].EmptyFlag, 0);
+    EXPECT_EQ(FieldValue(plug.FmPresets[9].Freq), "10795000");
+    EXPECT_EQ(plug.FmPresets[3].EmptyFlag, 1);
+}
+
 // Encoding a document and decoding the image gives the document back,
 // wherever the memory map carries the field.
 TEST_F(MemoryMapTest, RoundTrip) {
