@@ -1,5 +1,6 @@
 // Figures for the document core: decoding and encoding a record, opening and
-// saving a file, typing every channel, and the unsaved-changes comparison.
+// saving a file, typing every channel, the unsaved-changes comparison, and
+// the channel list as CSV both ways, a comparison and the printed report.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include "codeplug/DatFile.h"
 #include "codeplug/Defaults.h"
 #include "codeplug/Snapshot.h"
+#include "exchange/ChannelCsv.h"
+#include "exchange/Compare.h"
+#include "exchange/Report.h"
 
 namespace {
 
@@ -23,7 +27,10 @@ struct Fixture {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "pzcps-bench";
     Fixture() {
         std::filesystem::create_directories(dir / "V200");
-        s.paths = pz::Paths::ForAppDir(dir / "V200");
+        // The staged installation's language texts when run from the build tree.
+        const bool staged = std::filesystem::exists("stage/V200/language/english.ini");
+        s.paths = pz::Paths::ForAppDir(staged ? std::filesystem::absolute("stage/V200") : dir / "V200", false);
+        s.lang.UseFile(s.paths.LanguageDir() / "english.ini");
         s.versions.VersionPairs = {{"V200", "V200"}};
         s.band().PlatformName = "PZ640";
         s.band().BandText = "400 - 470 MHz";
@@ -74,6 +81,37 @@ void BM_HasUnsavedChanges(benchmark::State& state) {
         benchmark::DoNotOptimize(pz::HasUnsavedChanges(f.s));
 }
 BENCHMARK(BM_HasUnsavedChanges);
+
+void BM_ExportChannelsCsv(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::ExportChannelsCsv(f.s));
+}
+BENCHMARK(BM_ExportChannelsCsv)->Unit(benchmark::kMicrosecond);
+
+void BM_ImportChannelsCsv(benchmark::State& state) {
+    Fixture f;
+    const std::string text = pz::ExportChannelsCsv(f.s).Text;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::ImportChannelsCsv(f.s, text));
+}
+BENCHMARK(BM_ImportChannelsCsv)->Unit(benchmark::kMicrosecond);
+
+void BM_CompareDocuments(benchmark::State& state) {
+    Fixture f;
+    pz::Document other = f.s.doc;
+    pz::SetField(other.CodePlug.Channels[5].Name, "DIFF");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::CompareDocuments(f.s, f.s.doc, other));
+}
+BENCHMARK(BM_CompareDocuments)->Unit(benchmark::kMicrosecond);
+
+void BM_ReportHtml(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::ReportHtml(f.s, "bench.dat", "2026-12-12 12:00"));
+}
+BENCHMARK(BM_ReportHtml)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
