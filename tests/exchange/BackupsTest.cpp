@@ -38,6 +38,15 @@ TEST(Backups, SavedUnderModelAndTimeAndLoadable) {
         << (prompter.shown.empty() ? "" : prompter.shown[0].Text + " " + std::to_string(prompter.shown[0].TextId));
     EXPECT_GE(FindChannel(other.doc.CodePlug, 4), 0);
 
+    // In service mode the test data is kept beside it.
+    f.s.settings.ServiceMode = true;
+    f.s.doc.RadioTestData.fill(7);
+    const BackupResult service = SaveBackup(f.s, dir, when + 1);
+    ASSERT_TRUE(service.Saved);
+    TestDataBlock block{};
+    LoadTestDataFile(CompanionTestDataPath(service.Path), block);
+    EXPECT_EQ(block[15], 7);
+
     // A folder that cannot be made is an error, not a crash.
     f.install.WriteText(f.install.File("plain"), "x");
     const BackupResult refused = SaveBackup(f.s, f.install.File("plain") / "backups", when);
