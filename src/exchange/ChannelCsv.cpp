@@ -102,17 +102,21 @@ ToneColumns ToneColumnsOf(int rx, int tx) {
     return t;
 }
 
+// Header names are matched whatever their case.
+std::string ColumnKey(std::string_view name) {
+    return ToUpperAscii(TrimBlanks(name));
+}
+
 // The row's values under the header's names; a missing column reads as empty.
 class Row {
   public:
     Row(const std::map<std::string, std::size_t>& columns, const CsvRecord& record)
         : columns_(columns), record_(record) {}
     std::string operator[](const char* name) const {
-        auto it = columns_.find(name);
+        auto it = columns_.find(ColumnKey(name));
         if (it == columns_.end() || it->second >= record_.Fields.size()) return "";
         return TrimBlanks(record_.Fields[it->second]);
     }
-    bool Has(const char* name) const { return columns_.count(name) != 0; }
 
   private:
     const std::map<std::string, std::size_t>& columns_;
@@ -381,10 +385,12 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text) {
     }
     std::map<std::string, std::size_t> columns;
     for (std::size_t i = 0; i < records[0].Fields.size(); ++i)
-        columns.emplace(TrimBlanks(records[0].Fields[i]), i);
+        columns.emplace(ColumnKey(records[0].Fields[i]), i);
     for (const char* needed : {"Location", "Frequency"})
-        if (!columns.count(needed)) {
+        if (!columns.count(ColumnKey(needed))) {
             result.Error = std::string("the header line has no ") + needed + " column";
+            if (records[0].Fields.size() == 1 && records[0].Fields[0].find(';') != std::string::npos)
+                result.Error += " (its fields are separated by \";\", not by commas)";
             return result;
         }
 

@@ -189,6 +189,14 @@ TEST_F(CsvFixture, RowsTheRadioCannotHoldAreSkippedWithLineAndReason) {
     EXPECT_EQ(plug.Channels[2].Number, kVfoNumber);
 }
 
+TEST_F(CsvFixture, HeaderNamesInAnyCase) {
+    const CsvImport result = ImportChannelsCsv(s, " location , FREQUENCY,name\n4,438.5,lower\n");
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Taken, 1);
+    EXPECT_EQ(FieldValue(s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, 4)].Name), "LOWER");
+    EXPECT_NE(ImportChannelsCsv(s, "Location;Frequency\n1;438\n").Error.find("separated by \";\""), std::string::npos);
+}
+
 TEST_F(CsvFixture, ATextThatCannotBeTakenLeavesTheDocument) {
     Channel(5, "440");
     const Document before = s.doc;
