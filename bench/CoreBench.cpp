@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "app/Session.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
+#include "app/Snapshot.h"
 #include "channels/ChannelTable.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
-#include "codeplug/Snapshot.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
 #include "exchange/Report.h"
+#include "session/Session.h"
 
 namespace {
 

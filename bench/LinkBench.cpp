@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/Session.h"
-#include "codeplug/Defaults.h"
+#include "app/Defaults.h"
 #include "link/PosixSerial.h"
 #include "link/Transfer.h"
+#include "session/Session.h"
 #include "sim/PtyRadio.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "FuzzSession.h"
+#include "app/DocumentFile.h"
+#include "app/Snapshot.h"
 #include "channels/ChannelTable.h"
 #include "cli/ShowDocument.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Snapshot.h"
 #include "features/DtmfRules.h"
 #include "features/EmbMsgRules.h"
 #include "features/FeatureSettings.h"

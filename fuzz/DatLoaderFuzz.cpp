@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "FuzzSession.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Snapshot.h"
+#include "app/DocumentFile.h"
+#include "app/Snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pz::fuzz::QuietPrompter prompter;

@@ -2,8 +2,8 @@
 // question by closing it, on a band the inputs are checked against.
 #pragma once
 
-#include "app/Session.h"
 #include "codec/Frequency.h"
+#include "session/Session.h"
 
 namespace pz::fuzz {
 

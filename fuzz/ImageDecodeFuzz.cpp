@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "cli/ShowDocument.h"
 #include "codeplug/DatFile.h"
 #include "link/MemoryMap.h"
+#include "session/Session.h"
 
 namespace {
 class Quiet : public pz::Prompter {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/Session.h"
-#include "codeplug/Defaults.h"
+#include "app/Defaults.h"
 #include "link/Transfer.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Prompter.h"
-#include "app/Session.h"
+#include "codec/Prompter.h"
+#include "session/Session.h"
 
 namespace pz::test {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Session.h"
+#include "app/DocumentFile.h"
 #include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
-#include "codeplug/DatFile.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/IniFile.h"
-#include "app/Session.h"
+#include "app/Defaults.h"
 #include "channels/Habits.h"
 #include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
 #include "service/ServiceMode.h"
+#include "session/IniFile.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -1,13 +1,14 @@
 #include "channels/ChannelTable.h"
+#include "channels/Raster.h"
 
 #include "channels/ChannelFields.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/Session.h"
 #include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
+#include "session/Session.h"
 
 namespace pz {
 

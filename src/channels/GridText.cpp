@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/Session.h"
 #include "channels/ChannelFields.h"
 #include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
 #include "codec/Tone.h"
+#include "session/Session.h"
 
 namespace pz {
 

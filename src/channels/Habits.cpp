@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "app/Session.h"
 #include "codeplug/DatFile.h"
+#include "session/Session.h"
 
 namespace pz {
 

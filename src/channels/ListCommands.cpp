@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "channels/Habits.h"
+#include "session/Session.h"
 
 namespace pz {
 

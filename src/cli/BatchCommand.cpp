@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
 #include "codec/Tone.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -1,14 +1,14 @@
 #include "cli/CliSupport.h"
 
-#include "app/Session.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
 #include "cli/OneLine.h"
 #include "codec/Frequency.h"
 #include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
-#include "codeplug/DatFile.h"
 #include "codeplug/DatLayout.h"
-#include "codeplug/Defaults.h"
 #include "codeplug/ModelBand.h"
+#include "session/Session.h"
 
 #include <algorithm>
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ChangeNotifier.h"
-#include "app/Prompter.h"
+#include "codec/Prompter.h"
 #include "codeplug/CodePlug.h"
 #include "link/PosixSerial.h"
 #include "link/Transfer.h"
+#include "session/ChangeNotifier.h"
 
 namespace pz {
 

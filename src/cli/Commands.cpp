@@ -7,8 +7,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/IniFile.h"
-#include "app/Session.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
 #include "cli/BatchCommand.h"
@@ -21,12 +21,12 @@
 #include "codec/MessageIds.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
 #include "features/FeatureSettings.h"
 #include "link/MemoryMap.h"
 #include "link/PosixSerial.h"
 #include "link/Transfer.h"
+#include "session/IniFile.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -4,15 +4,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Session.h"
+#include "app/DocumentFile.h"
 #include "cli/CliSupport.h"
 #include "cli/Json.h"
-#include "codeplug/DatFile.h"
 #include "exchange/Backups.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
 #include "exchange/Report.h"
 #include "link/MemoryMap.h"
+#include "session/Session.h"
 
 namespace pz {
 

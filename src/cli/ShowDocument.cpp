@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "cli/Json.h"
 #include "codec/Frequency.h"
 #include "codeplug/Catalogue.h"
 #include "link/MemoryMap.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -1,6 +1,7 @@
 // Frequencies as the code-plug stores them (eight digits in 10 Hz units, an
 // offset of seven digits and a direction) and as the user sees them (MHz
-// with five decimals); band limits, clamping and the channel raster.
+// with five decimals); band limits and clamping. The channel raster is in
+// channels/Raster.h.
 #pragma once
 
 #include "codec/MessageIds.h"
@@ -10,11 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Prompter.h"
+#include "codec/Prompter.h"
 
 namespace pz {
-
-struct ChannelRecord;
 
 struct Band {
     std::string PlatformName;
@@ -49,8 +48,6 @@ std::string TextToStoredOffset(const Band& band, std::string_view rxDigits, std:
 
 double LimitFreToBand(const Band& band, double mhz, Alerts* warn);
 std::string FormatLimitedFre(const Band& band, std::string_view value, Alerts* warn);
-
-void SnapChannelFre(const Band& band, ChannelRecord& channel, Alerts* alerts);
 
 class FrequencyError : public std::exception {
   public:

@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/Session.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatFile.h"
 #include "codeplug/DatLayout.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
@@ -15,6 +14,7 @@
 #include "codeplug/Catalogue.h"
 #include "exchange/Csv.h"
 #include "exchange/EnglishTexts.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -3,13 +3,13 @@
 #include <map>
 #include <utility>
 
-#include "app/Session.h"
 #include "channels/ChannelFields.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
 #include "codeplug/Catalogue.h"
 #include "features/FeatureSettings.h"
+#include "session/Session.h"
 
 namespace pz {
 

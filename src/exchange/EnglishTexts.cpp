@@ -1,6 +1,6 @@
 #include "exchange/EnglishTexts.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace pz {
 

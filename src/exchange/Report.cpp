@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
 #include "codeplug/Catalogue.h"
 #include "exchange/EnglishTexts.h"
 #include "features/FeatureSettings.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
+#include "channels/Raster.h"
 #include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
 #include "codec/Tone.h"
 #include "codeplug/DatFile.h"
+#include "session/Session.h"
 
 namespace pz {
 

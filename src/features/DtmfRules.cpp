@@ -1,8 +1,8 @@
 #include "features/DtmfRules.h"
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
+#include "session/Session.h"
 
 namespace pz {
 

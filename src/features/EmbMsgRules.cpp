@@ -1,7 +1,7 @@
 #include "features/EmbMsgRules.h"
 
-#include "app/Session.h"
 #include "codec/TextHelpers.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/TextHelpers.h"
@@ -10,6 +9,7 @@
 #include "features/EmbMsgRules.h"
 #include "features/FmPresetRules.h"
 #include "features/OptFeaturesRules.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
+#include "session/Session.h"
 
 namespace pz {
 

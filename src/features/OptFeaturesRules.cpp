@@ -1,9 +1,9 @@
 #include "features/OptFeaturesRules.h"
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/Session.h"
 #include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
+#include "session/Session.h"
 
 namespace pz {
 

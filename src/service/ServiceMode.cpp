@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
 #include "codeplug/Catalogue.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
 #include "codeplug/ModelBand.h"
 #include "link/MemoryMap.h"
+#include "session/Session.h"
 #include "sim/PtyRadio.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
 #include "app/DocumentCommands.h"
+#include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
 
 using namespace pz;
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "TestSupport.h"
-#include "app/IniFile.h"
+#include "app/DocumentFile.h"
 #include "app/Startup.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
 #include "service/ServiceMode.h"
+#include "session/IniFile.h"
 
 using namespace pz;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
 #include "channels/ChannelFields.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/MessageIds.h"
-#include "codeplug/Defaults.h"
 
 using namespace pz;
 using pz::test::SessionFixture;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
-#include "codeplug/Defaults.h"
 
 using namespace pz;
 

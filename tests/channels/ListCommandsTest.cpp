@@ -3,9 +3,9 @@
 #include <map>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
 #include "channels/ChannelTable.h"
 #include "channels/ListCommands.h"
-#include "codeplug/Defaults.h"
 
 using namespace pz;
 using pz::test::SessionFixture;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "channels/Raster.h"
 #include "codec/Frequency.h"
 #include "codec/MessageIds.h"
 #include "codeplug/CodePlug.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
+#include "app/Snapshot.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
-#include "codeplug/Snapshot.h"
 
 using namespace pz;
 using pz::test::SessionFixture;

@@ -3,11 +3,11 @@
 #include <ctime>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
 
 using namespace pz;
 using pz::test::SessionFixture;

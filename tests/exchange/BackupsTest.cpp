@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "TestSupport.h"
+#include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
-#include "codeplug/DatFile.h"
 #include "exchange/Backups.h"
 
 using namespace pz;

@@ -10,13 +10,13 @@
 #include <fstream>
 
 #include "GuiSupport.h"
-#include "app/IniFile.h"
+#include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
 #include "exchange/Backups.h"
 #include "gui/app/FrmListReport.h"
 #include "gui/channels/frmCommChInfo.h"
+#include "session/IniFile.h"
 #include "sim/PtyRadio.h"
 
 using namespace pz;

@@ -21,10 +21,9 @@
 #include <QTreeWidget>
 
 #include "GuiSupport.h"
-#include "app/IniFile.h"
+#include "app/DocumentFile.h"
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
-#include "codeplug/DatFile.h"
 #include "features/BatchRules.h"
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/frmCommChInfo.h"
@@ -33,6 +32,7 @@
 #include "gui/features/FrmEmbMsg.h"
 #include "gui/features/FrmOptFeatures.h"
 #include "gui/features/FrmRadio.h"
+#include "session/IniFile.h"
 
 using namespace pz;
 using pz::test::GuiFixture;

@@ -16,9 +16,9 @@
 #include <QTreeWidget>
 
 #include "GuiSupport.h"
+#include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
 #include "gui/channels/FrmCHInfoEdit.h"
 #include "gui/channels/frmCommChInfo.h"
 #include "gui/platform/QtSupport.h"

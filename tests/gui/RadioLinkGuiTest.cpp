@@ -10,13 +10,13 @@
 #include <QTest>
 
 #include "GuiSupport.h"
-#include "app/IniFile.h"
+#include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
 #include "gui/channels/frmCommChInfo.h"
 #include "gui/link/FrmLink.h"
 #include "link/Transfer.h"
+#include "session/IniFile.h"
 #include "sim/PtyRadio.h"
 
 using namespace pz;

@@ -125,8 +125,8 @@ TEST(Frames, AssemblySyncsOnTheEcho) {
     EXPECT_FALSE(a.Add(junk.data(), junk.size()));
 }
 
-#include "app/IniFile.h"
 #include "link/PortTable.h"
+#include "session/IniFile.h"
 
 TEST(PortTable, EntriesFirstThenTheSystemsPortsUsbFirst) {
     IniFile ini = IniFile::Parse("[ports]\nCOM2=/dev/pts/7\nCOM4=/dev/gone\n");

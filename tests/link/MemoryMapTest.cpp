@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
 #include "channels/ChannelTable.h"
-#include "codeplug/Defaults.h"
 #include "link/MemoryMap.h"
 
 using namespace pz;

@@ -2,10 +2,10 @@
 
 #include "LinkHarness.h"
 #include "TestSupport.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
 
 using namespace pz;
 using pz::test::FakePort;

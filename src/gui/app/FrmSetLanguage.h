@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 class QComboBox;
 

@@ -20,10 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Preferences.h"
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
 #include "app/Startup.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Defaults.h"
 #include "gui/app/FrmSetLanguage.h"
 #include "gui/app/frmAbout.h"
 #include "gui/channels/FrmCHInfoEdit.h"
@@ -40,6 +39,7 @@
 #include "gui/platform/QtSupport.h"
 #include "gui/service/FrmTestData.h"
 #include "link/Transfer.h"
+#include "session/Preferences.h"
 
 namespace pz {
 

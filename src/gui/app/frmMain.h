@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/DocumentCommands.h"
-#include "app/Session.h"
 #include "channels/ListCommands.h"
+#include "session/Session.h"
 
 class QMdiArea;
 class QMdiSubWindow;

@@ -11,9 +11,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Preferences.h"
+#include "app/DocumentFile.h"
 #include "codec/MessageIds.h"
-#include "codeplug/DatFile.h"
 #include "exchange/Backups.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
@@ -24,6 +23,7 @@
 #include "gui/platform/QtSupport.h"
 #include "link/MemoryMap.h"
 #include "link/Transfer.h"
+#include "session/Preferences.h"
 
 namespace pz {
 

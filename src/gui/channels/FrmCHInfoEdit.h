@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-#include "app/ChangeNotifier.h"
-#include "app/Session.h"
 #include "codec/ListBinding.h"
+#include "session/ChangeNotifier.h"
+#include "session/Session.h"
 
 class QComboBox;
 class QLineEdit;

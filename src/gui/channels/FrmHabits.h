@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 class QCheckBox;
 class QLabel;

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/ChangeNotifier.h"
-#include "app/Session.h"
 #include "channels/GridText.h"
 #include "channels/ListCommands.h"
+#include "session/ChangeNotifier.h"
+#include "session/Session.h"
 
 class QTableWidget;
 class QLineEdit;

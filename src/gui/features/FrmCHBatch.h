@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <array>
 
-#include "app/Session.h"
 #include "features/BatchRules.h"
+#include "session/Session.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <array>
 
-#include "app/ChangeNotifier.h"
-#include "app/Session.h"
 #include "features/DtmfRules.h"
+#include "session/ChangeNotifier.h"
+#include "session/Session.h"
 
 class QComboBox;
 class QCheckBox;

@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <array>
 
-#include "app/ChangeNotifier.h"
-#include "app/Session.h"
 #include "features/EmbMsgRules.h"
+#include "session/ChangeNotifier.h"
+#include "session/Session.h"
 
 class QLineEdit;
 

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "app/ChangeNotifier.h"
-#include "app/Session.h"
+#include "session/ChangeNotifier.h"
+#include "session/Session.h"
 
 class QLineEdit;
 class QTableWidget;

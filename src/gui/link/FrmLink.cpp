@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/IniFile.h"
 #include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
 #include "gui/platform/QtSerialLink.h"
 #include "gui/platform/QtSupport.h"
 #include "link/MemoryMap.h"
 #include "link/Transfer.h"
+#include "session/IniFile.h"
 
 namespace pz {
 

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/ChangeNotifier.h"
-#include "app/Session.h"
+#include "session/ChangeNotifier.h"
+#include "session/Session.h"
 
 class QLabel;
 class QProgressBar;

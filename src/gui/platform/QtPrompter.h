@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/DocumentCommands.h"
-#include "app/Prompter.h"
+#include "codec/Prompter.h"
 
 namespace pz {
 

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/IniFile.h"
-#include "app/Session.h"
 #include "gui/platform/QtSupport.h"
 #include "link/PosixSerial.h"
+#include "session/IniFile.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 class QWidget;
 class QAbstractButton;

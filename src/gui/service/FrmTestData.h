@@ -6,7 +6,7 @@
 #include <array>
 
 #include "app/DocumentCommands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 
 class QLineEdit;
 

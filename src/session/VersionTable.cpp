@@ -1,9 +1,9 @@
-#include "app/VersionTable.h"
+#include "session/VersionTable.h"
 
-#include "app/IniFile.h"
-#include "app/Language.h"
 #include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
+#include "session/IniFile.h"
+#include "session/Language.h"
 
 namespace pz {
 

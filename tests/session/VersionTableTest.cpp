@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Language.h"
-#include "app/VersionTable.h"
 #include "codec/MessageIds.h"
+#include "session/Language.h"
+#include "session/VersionTable.h"
 
 using namespace pz;
 

@@ -1,6 +1,6 @@
-#include "app/History.h"
+#include "session/History.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -1,14 +1,14 @@
-#include "codeplug/Defaults.h"
+#include "app/Defaults.h"
 
 #include "codeplug/ModelBand.h"
 #include <ctime>
 
-#include "app/History.h"
-#include "app/Session.h"
+#include "app/DocumentFile.h"
+#include "app/Snapshot.h"
 #include "channels/ChannelTable.h"
 #include "codeplug/Catalogue.h"
-#include "codeplug/DatFile.h"
-#include "codeplug/Snapshot.h"
+#include "session/History.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "TestSupport.h"
-#include "app/IniFile.h"
-#include "app/Language.h"
 #include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
+#include "session/IniFile.h"
+#include "session/Language.h"
 
 using namespace pz;
 

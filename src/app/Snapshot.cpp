@@ -1,9 +1,9 @@
-#include "codeplug/Snapshot.h"
+#include "app/Snapshot.h"
 
-#include "app/Session.h"
 #include "channels/ChannelTable.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/ModelBand.h"
+#include "session/Session.h"
 
 namespace pz {
 

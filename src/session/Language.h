@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/IniFile.h"
+#include "session/IniFile.h"
 
 namespace pz {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/IniFile.h"
+#include "session/IniFile.h"
 
 using namespace pz;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/History.h"
+#include "app/Defaults.h"
 #include "channels/ChannelTable.h"
 #include "channels/ListCommands.h"
-#include "codeplug/Defaults.h"
+#include "session/History.h"
 
 using namespace pz;
 

@@ -1,4 +1,4 @@
-#include "app/ChangeNotifier.h"
+#include "session/ChangeNotifier.h"
 
 #include <algorithm>
 

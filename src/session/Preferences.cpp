@@ -1,7 +1,7 @@
-#include "app/Preferences.h"
+#include "session/Preferences.h"
 
-#include "app/IniFile.h"
-#include "app/Session.h"
+#include "session/IniFile.h"
+#include "session/Session.h"
 
 namespace pz {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <utility>
 
-#include "app/ChangeNotifier.h"
-#include "app/History.h"
-#include "app/Language.h"
-#include "app/Prompter.h"
-#include "app/VersionTable.h"
 #include "codec/ListBinding.h"
+#include "codec/Prompter.h"
 #include "codeplug/Document.h"
+#include "session/ChangeNotifier.h"
+#include "session/History.h"
+#include "session/Language.h"
+#include "session/VersionTable.h"
 
 namespace pz {
 
