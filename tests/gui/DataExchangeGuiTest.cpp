@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
@@ -96,6 +97,9 @@ TEST(DataExchangeGui, CsvInAndOutCompareAndPdf) {
     EXPECT_EQ(Column(*f.main, 0), std::vector<std::string>{"Channel 9 Name"});
     EXPECT_EQ(Column(*f.main, 1), std::vector<std::string>{"NEW"});
     EXPECT_EQ(Column(*f.main, 2), std::vector<std::string>{""});
+    Report(*f.main)->Table()->selectAll();
+    QTest::keyClick(Report(*f.main)->Table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Channel 9 Name\tNEW\t\n");
     f.chooser.openPath = f.install.File("in.csv").string(); // not a code-plug: refused with its message
     f.main->Menu("mnuFileCompare")->trigger();
     EXPECT_EQ(f.prompter.shown.back().TextId, kMsgBadFile) << f.prompter.shown.back().Text;

@@ -1,6 +1,9 @@
 #include "gui/app/FrmListReport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -33,12 +36,40 @@ FrmListReport::FrmListReport(const Session& s, const std::string& title, const s
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(headers.size()) && c < static_cast<int>(rows[r].size()); ++c)
             table_->setItem(r, c, new QTableWidgetItem(Q(rows[r][c])));
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->resizeColumnsToContents();
+    // Ctrl+C copies the chosen rows whole, not only the current cell.
+    table_->installEventFilter(this);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setVisible(!rows.empty());
     layout->addWidget(table_, 1);
     AddCloseRow(s, this, layout);
     resize(rows.empty() ? 420 : 640, rows.empty() ? 120 : 420);
+}
+
+bool FrmListReport::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopyChosenRows();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The chosen rows as lines of tab-separated cells.
+void FrmListReport::CopyChosenRows() const {
+    QStringList lines;
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        bool chosen = false;
+        QStringList cells;
+        for (int c = 0; c < table_->columnCount(); ++c) {
+            QTableWidgetItem* item = table_->item(r, c);
+            chosen = chosen || (item && item->isSelected());
+            cells << (item ? item->text() : QString());
+        }
+        if (chosen) lines << cells.join('\t');
+    }
+    if (!lines.isEmpty()) QApplication::clipboard()->setText(lines.join('\n') + '\n');
 }
 
 } // namespace pz

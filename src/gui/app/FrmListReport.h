@@ -21,7 +21,11 @@ class FrmListReport : public QDialog {
                   QWidget* parent = nullptr);
     QTableWidget* Table() const { return table_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void CopyChosenRows() const;
     QTableWidget* table_ = nullptr;
 };
 
