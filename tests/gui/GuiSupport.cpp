@@ -15,11 +15,13 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     return true;
 }
 
-void WhenModal(std::function<void(QWidget*)> f) {
+void WhenModal(std::function<void(QWidget*)> f, const char* name) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+    const QString wanted = name ? QString(name) : QString();
+    QObject::connect(timer, &QTimer::timeout, [timer, f, wanted] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && (wanted.isEmpty() || modal->objectName() == wanted)) {
             timer->stop();
             timer->deleteLater();
             f(modal);

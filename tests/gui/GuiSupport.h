@@ -30,8 +30,10 @@ struct ScriptedChooser : FileChooser {
 // QTRY_ macros must not be used here: they return silently on failure.)
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2000);
 
-// Runs f on the next modal dialog that opens (polled from the event loop).
-void WhenModal(std::function<void(QWidget*)> f);
+// Runs f on the next modal dialog that opens (polled from the event loop);
+// with a name, on the next one of that object name (a dialog that is still
+// open meanwhile is passed over).
+void WhenModal(std::function<void(QWidget*)> f, const char* name = nullptr);
 
 struct GuiFixture {
     GuiFixture();

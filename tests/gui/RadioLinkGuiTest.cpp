@@ -82,10 +82,12 @@ TEST_F(RadioLinkGuiTest, PasswordDialogAndPortDialog) {
     pz::test::WhenModal([](QWidget* dialog) {
         // The progress window opens first; the password dialog follows it.
         if (dialog->objectName() == "FrmProgress") {
-            pz::test::WhenModal([](QWidget* password) {
-                password->findChild<QLineEdit*>("Text1")->setText("77");
-                password->findChild<QPushButton*>("CommandOK")->click();
-            });
+            pz::test::WhenModal(
+                [](QWidget* password) {
+                    password->findChild<QLineEdit*>("Text1")->setText("77");
+                    password->findChild<QPushButton*>("CommandOK")->click();
+                },
+                "FrmPassWord");
         }
     });
     f->main->Menu("mnuReadFromRadio")->trigger();
