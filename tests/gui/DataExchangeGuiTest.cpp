@@ -125,7 +125,6 @@ TEST(DataExchangeGui, OpenBackupStartsInTheBackupFolder) {
     ASSERT_TRUE(backup.Saved) << backup.Error;
     SetChannelCell(f.s, 5, kColRxFreq, "");
     f.chooser.openPath = backup.Path.string();
-    test::WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_N); }); // do not save the change
     f.main->Menu("mnuFileOpenBackup")->trigger();
     EXPECT_EQ(f.chooser.lastFolder, BackupDirectory().string());
     EXPECT_EQ(f.s.doc.DocPath, backup.Path.string());
