@@ -10,17 +10,6 @@ namespace pz {
 
 namespace {
 
-// Whole 10 Hz units of a frequency in MHz, halves to even.
-long long TenHzUnits(double mhz) {
-    return static_cast<long long>(std::nearbyint(mhz * 100000.0));
-}
-
-std::string SignOf(int direction) {
-    if (direction == kOffsetMinus) return "-";
-    if (direction == kOffsetPlus) return "+";
-    return "";
-}
-
 // Rounds a raster: returns the new value and sets the step kind.
 long long SnapToRaster(long long value, long long origin, bool band24x, int16_t& stepKind) {
     const long long rel = value - origin;

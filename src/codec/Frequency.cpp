@@ -14,7 +14,8 @@ double NumberOr(std::string_view text, double fallback) {
     return v ? *v : fallback;
 }
 
-// Whole 10 Hz units of a frequency in MHz, halves to even.
+} // namespace
+
 long long TenHzUnits(double mhz) {
     return static_cast<long long>(std::nearbyint(mhz * 100000.0));
 }
@@ -24,8 +25,6 @@ std::string SignOf(int direction) {
     if (direction == kOffsetPlus) return "+";
     return "";
 }
-
-} // namespace
 
 void LoadBandLimits(Band& band) {
     band.BandLow = band.BandHigh = 0.0;

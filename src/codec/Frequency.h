@@ -26,6 +26,11 @@ inline constexpr const char* kNotNumericText = "Not IsNumeric";
 
 enum OffsetDir : uint8_t { kOffsetNone = 0, kOffsetMinus = 1, kOffsetPlus = 2 };
 
+// Whole 10 Hz units of a frequency in MHz, halves to even.
+long long TenHzUnits(double mhz);
+// "-", "+" or "" for an offset direction.
+std::string SignOf(int direction);
+
 // Reads BandLow and BandHigh from BandText ("400 - 470 MHz"). A text that
 // is not in that form leaves both at 0.
 void LoadBandLimits(Band& band);

@@ -31,10 +31,6 @@ std::string SixDecimals(double mhz) {
     return buf;
 }
 
-long long TenHz(double mhz) {
-    return std::llround(mhz * 100000.0);
-}
-
 enum class ToneKind { None, Ctcss, Dcs };
 
 ToneKind KindOf(int index) {
@@ -210,7 +206,7 @@ double MhzOrRefuse(const char* column, const std::string& text) {
 }
 
 void RefuseOutsideBand(const Band& band, const char* what, double mhz) {
-    if (TenHz(mhz) < TenHz(band.BandLow) || TenHz(mhz) > TenHz(band.BandHigh))
+    if (TenHzUnits(mhz) < TenHzUnits(band.BandLow) || TenHzUnits(mhz) > TenHzUnits(band.BandHigh))
         throw Refusal{std::string(what) + " " + SixDecimals(mhz) + " MHz is outside the band " + band.BandText};
 }
 
@@ -338,7 +334,7 @@ CsvExport ExportChannelsCsv(Session& s) {
         } else if (ch.TxOffsetDir == kOffsetPlus || ch.TxOffsetDir == kOffsetMinus) {
             const double o =
                 std::fabs(ParseNumber(StoredOffsetToText(FieldValue(ch.TxOffset), ch.TxOffsetDir)).value_or(0));
-            if (TenHz(o) != 0) {
+            if (TenHzUnits(o) != 0) {
                 duplex = ch.TxOffsetDir == kOffsetPlus ? "+" : "-";
                 offset = SixDecimals(o);
             }

@@ -65,7 +65,7 @@ bool TransferController::Begin(int kind, int confirmTextId) {
         return false;
     }
     port_.Close();
-    if (s_.Show(confirmTextId, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
+    if (confirmTextId != 0 && s_.Show(confirmTextId, Buttons::OkCancel, Icon::Question) != Answer::Ok) {
         s_.transfer.TransferKind = kTransferIdle;
         lastError_ = "cancelled";
         return false;
@@ -82,15 +82,7 @@ bool TransferController::BeginRead() {
 
 bool TransferController::BeginVerify() {
     verifying_ = true;
-    lastSucceeded_ = false;
-    s_.transfer.TransferKind = kTransferRead;
-    SetStep(kStepIdle);
-    receiving_ = false;
-    if (!OpenPort()) {
-        s_.transfer.TransferKind = kTransferIdle;
-        return false;
-    }
-    port_.Close();
+    if (!Begin(kTransferRead, 0)) return false;
     image_.fill(0xFF);
     return true;
 }
