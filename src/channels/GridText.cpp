@@ -118,7 +118,7 @@ std::string ConvertTxText(std::string_view rxText, std::string_view txText, bool
     auto tx = ParseNumber(txText);
     if (!rx || !tx) return std::string(txText);
     if (!toOffset) return FormatFrequencyEntry(FormatMHz(*rx + *tx));
-    const long long d = std::llround((*tx - *rx) * 100000.0);
+    const long long d = NearestWhole((*tx - *rx) * 100000.0);
     if (d == 0) return "0.00000";
     return (d > 0 ? "+" : "-") + FormatMHz(static_cast<double>(std::llabs(d)) / 100000.0);
 }

@@ -17,7 +17,7 @@ double NumberOr(std::string_view text, double fallback) {
 } // namespace
 
 long long TenHzUnits(double mhz) {
-    return static_cast<long long>(std::nearbyint(mhz * 100000.0));
+    return NearestWhole(mhz * 100000.0);
 }
 
 std::string SignOf(int direction) {
@@ -112,7 +112,7 @@ std::string TextToStoredOffset(const Band& band, std::string_view rxDigits, std:
         }
     }
     // The stored form holds two integer digits: an offset is always below 100 MHz.
-    long long units = std::llround(m * 100000.0);
+    long long units = NearestWhole(m * 100000.0);
     if (units > 9999999) units = 9999999;
     if (units < 0) units = 0;
     char buf[16];

@@ -111,6 +111,13 @@ std::string FixedDecimals(double value, int decimals) {
 }
 } // namespace
 
+long long NearestWhole(double value) {
+    constexpr double kBound = 9e15;
+    if (!(value < kBound)) return static_cast<long long>(kBound); // also NaN
+    if (!(value > -kBound)) return -static_cast<long long>(kBound);
+    return static_cast<long long>(std::nearbyint(value));
+}
+
 std::string FormatMHz(double value) {
     std::string s = FixedDecimals(value, 5);
     if (s == "-0.00000") s = "0.00000";

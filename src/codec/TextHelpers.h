@@ -69,6 +69,11 @@ std::optional<double> ParseNumber(std::string_view text);
 // number or out of range.
 std::optional<int16_t> ParseInt16(std::string_view text);
 
+// The nearest whole number, halves to even, held within +-9e15 (where a
+// double still counts in ones) so that any number typed or read converts
+// without overflow; beyond, the bound.
+long long NearestWhole(double value);
+
 // "#0.00000": at least one integer digit and exactly five decimals.
 std::string FormatMHz(double value);
 

@@ -17,7 +17,7 @@ namespace pz {
 namespace {
 
 long long Nearest(double x) {
-    return static_cast<long long>(std::nearbyint(x));
+    return NearestWhole(x);
 }
 
 // Keeps a value on a 5 or 6.25 kHz raster point, else moves it down to 5 kHz.

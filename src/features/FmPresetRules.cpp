@@ -14,7 +14,7 @@ bool AcceptFmChar(char c) {
 }
 
 double StepRadio(double mhz) {
-    long long c = static_cast<long long>(std::nearbyint(mhz * 100.0));
+    long long c = NearestWhole(mhz * 100.0);
     const long long d = c % 5;
     c -= d;
     if (d > 2) c += 5;

@@ -87,7 +87,7 @@ long long ReadCount(const uint8_t* bytes, int width) {
 
 long long StoredValue(const std::string& digits) {
     if (digits.empty() || digits == "FFFFFFFF" || digits == "FFFFFFF" || !IsNumeric(digits)) return 0;
-    return std::llround(*ParseNumber(digits));
+    return NearestWhole(*ParseNumber(digits));
 }
 
 uint8_t Bits(int value, int width, int shift) {
@@ -320,7 +320,7 @@ void DecodeOptions(Session& s, const RadioImage& img) {
 } // namespace
 
 long long StepCount(long long tenHz, int stepKind) {
-    return static_cast<long long>(std::nearbyint(static_cast<double>(tenHz) / (stepKind ? 625.0 : 500.0)));
+    return NearestWhole(static_cast<double>(tenHz) / (stepKind ? 625.0 : 500.0));
 }
 
 void EncodeDocument(Session& s, RadioImage& img) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <clocale>
 
 #include "codec/TextHelpers.h"
@@ -79,4 +81,19 @@ TEST(Numbers, IndependentOfTheLocale) {
     EXPECT_EQ(ParseNumber("438.125"), 438.125);
     EXPECT_FALSE(IsNumeric("438,125"));
     std::setlocale(LC_ALL, "C");
+}
+
+TEST(TextHelpers, NearestWholeHalvesToEvenAndHoldsHugeValues) {
+    const struct {
+        double In;
+        long long Out;
+    } cases[] = {{2.5, 2},
+                 {3.5, 4},
+                 {-2.5, -2},
+                 {43812340.4, 43812340},
+                 {1e300, 9000000000000000LL},
+                 {-1e300, -9000000000000000LL},
+                 {std::nan(""), 9000000000000000LL}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NearestWhole(c.In), c.Out) << c.In;
 }

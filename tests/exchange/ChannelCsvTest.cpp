@@ -197,6 +197,16 @@ TEST_F(CsvFixture, HeaderNamesInAnyCase) {
     EXPECT_NE(ImportChannelsCsv(s, "Location;Frequency\n1;438\n").Error.find("separated by \";\""), std::string::npos);
 }
 
+TEST_F(CsvFixture, NumbersFarBeyondAnyBandAreRefusedNotOverflowed) {
+    const CsvImport result = ImportChannelsCsv(
+        s,
+        "Location,Frequency,Duplex,Offset\n1,438,+,99999999999999999999999999\n2,99999999999999999999999,,\n3,438,,\n");
+    EXPECT_EQ(result.Taken, 1);
+    ASSERT_EQ(result.Skipped.size(), 2u);
+    EXPECT_NE(result.Skipped[0].Reason.find("transmit frequency"), std::string::npos);
+    EXPECT_NE(result.Skipped[1].Reason.find("outside the band"), std::string::npos);
+}
+
 TEST_F(CsvFixture, ATextThatCannotBeTakenLeavesTheDocument) {
     Channel(5, "440");
     const Document before = s.doc;
