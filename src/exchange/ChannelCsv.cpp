@@ -173,7 +173,11 @@ Tones TonesOf(const Row& row) {
     const std::string mode = row["Tone"];
     std::string polarity = ToUpperAscii(row["DtcsPolarity"]);
     if (polarity.empty()) polarity = kPlaceholderPolarity;
-    if (polarity.size() != 2) throw Refusal{"DtcsPolarity " + Quoted(polarity) + " is not two letters N or R"};
+    // The polarity counts only where a DCS code is used: 0 transmit, 1 receive.
+    auto side = [&](int i) {
+        if (polarity.size() != 2) throw Refusal{"DtcsPolarity " + Quoted(polarity) + " is not two letters N or R"};
+        return polarity[static_cast<std::size_t>(i)];
+    };
     if (mode.empty()) return {};
     if (mode == "Tone") return {0, CtcssOrRefuse("rToneFreq", row["rToneFreq"])};
     if (mode == "TSQL") {
@@ -181,8 +185,7 @@ Tones TonesOf(const Row& row) {
         return {tone, tone};
     }
     if (mode == "DTCS")
-        return {DcsOrRefuse("DtcsCode", row["DtcsCode"], polarity[1]),
-                DcsOrRefuse("DtcsCode", row["DtcsCode"], polarity[0])};
+        return {DcsOrRefuse("DtcsCode", row["DtcsCode"], side(1)), DcsOrRefuse("DtcsCode", row["DtcsCode"], side(0))};
     if (mode != "Cross") throw Refusal{"Tone " + Quoted(mode) + " is not empty, Tone, TSQL, DTCS or Cross"};
     const std::string cross = row["CrossMode"];
     static const char* const kCross[] = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "->Tone",
@@ -193,9 +196,9 @@ Tones TonesOf(const Row& row) {
     const std::string left = cross.substr(0, arrow), right = cross.substr(arrow + 2);
     Tones t;
     if (left == "Tone") t.Tx = CtcssOrRefuse("rToneFreq", row["rToneFreq"]);
-    if (left == "DTCS") t.Tx = DcsOrRefuse("DtcsCode", row["DtcsCode"], polarity[0]);
+    if (left == "DTCS") t.Tx = DcsOrRefuse("DtcsCode", row["DtcsCode"], side(0));
     if (right == "Tone") t.Rx = CtcssOrRefuse("cToneFreq", row["cToneFreq"]);
-    if (right == "DTCS") t.Rx = DcsOrRefuse("RxDtcsCode", row["RxDtcsCode"], polarity[1]);
+    if (right == "DTCS") t.Rx = DcsOrRefuse("RxDtcsCode", row["RxDtcsCode"], side(1));
     return t;
 }
 
