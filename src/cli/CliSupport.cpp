@@ -63,6 +63,11 @@ void StartNewDocument(Session& s, const std::string& model, std::string band) {
     NewDocument(s);
 }
 
+std::string OptionValue(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw CliError{args[i] + " needs a value", 2};
+    return args[++i];
+}
+
 void OpenDocument(Session& s, const std::string& file) {
     s.doc.DocPath = file;
     if (LoadDocumentFile(s) != LoadOutcome::Loaded) throw CliError{file + ": not opened"};
@@ -96,10 +101,7 @@ LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOut
     LinkOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
-            return args[++i];
-        };
+        auto next = [&] { return OptionValue(args, i); };
         if (a == "--port")
             o.Port = next();
         else if (a == "--password") {
@@ -126,7 +128,7 @@ LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOut
 }
 
 LinkRun::LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std::ostream& err)
-    : port(o.Port), transfer(s, port, timer), err_(err) {
+    : port(o.Port), transfer(s, port, timer), err_(err), prompter_(prompter) {
     s.transfer.EnteredPassword = o.Password;
     transfer.hooks.AskPassword = [&o] { return o.PasswordGiven; };
     progress_ = s.changes.Subscribe([this, &prompter](const ChangeEvent& e) {
@@ -148,6 +150,8 @@ void LinkRun::Loop() {
 }
 
 void LinkRun::Finish() {
+    if (prompter_.progressLine) err_ << "\n";
+    prompter_.progressLine = false;
     if (!transfer.LastSucceeded()) {
         std::string why = transfer.LastError();
         if (why == "the radio needs its programming password") why += ": give it with --password";

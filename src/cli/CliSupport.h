@@ -43,6 +43,9 @@ class StreamPrompter : public Prompter {
 // A new document for the model and band (the model's first band when band
 // is empty), as File, New builds it.
 void StartNewDocument(Session& s, const std::string& model, std::string band);
+// The value after the option at args[i] (i moves on to it); an option
+// without one ends the command.
+std::string OptionValue(const std::vector<std::string>& args, std::size_t& i);
 // Opens the file as the document; a refused file ends the command.
 void OpenDocument(Session& s, const std::string& file);
 // The code-plug of a file as it is stored, byte for byte.
@@ -64,7 +67,7 @@ struct LinkRun {
     void Go();
     // Runs a radio-information read, which starts by itself.
     void Loop();
-    // Ends the command with the transfer's failure, if it failed.
+    // Ends the progress line, then the command with the transfer's failure, if it failed.
     void Finish();
 
     PosixSerialPort port;
@@ -73,6 +76,7 @@ struct LinkRun {
 
   private:
     std::ostream& err_;
+    StreamPrompter& prompter_;
     ChangeNotifier::Subscription progress_;
 };
 

@@ -61,10 +61,7 @@ int CmdNew(Session& s, const std::vector<std::string>& args, std::ostream&) {
     std::string model, band, output;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
-            return args[++i];
-        };
+        auto next = [&] { return OptionValue(args, i); };
         if (a == "--model")
             model = next();
         else if (a == "--band")

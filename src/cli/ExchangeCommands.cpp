@@ -95,10 +95,7 @@ int CmdImportCsv(Session& s, const std::vector<std::string>& args, std::ostream&
     std::string input, into, model, band, output;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw CliError{a + " needs a value", 2};
-            return args[++i];
-        };
+        auto next = [&] { return OptionValue(args, i); };
         if (a == "--into")
             into = next();
         else if (a == "--model")
@@ -168,8 +165,6 @@ int CmdVerify(Session& s, StreamPrompter& prompter, const std::vector<std::strin
         if (!run.transfer.BeginVerify()) throw CliError{run.transfer.LastError()};
         run.Go();
     });
-    if (prompter.progressLine) err << "\n";
-    prompter.progressLine = false;
     const auto differences = CompareDocuments(s, expected, run.transfer.ReadDocument(file));
     out << DifferencesText(differences);
     return differences.empty() ? 0 : 1;
@@ -193,7 +188,6 @@ bool VerifyWrittenRadio(Session& s, LinkRun& run, const Document& written, std::
     } catch (const CliError& e) {
         throw CliError{"the written radio could not be read back: " + e.Text};
     }
-    err << "\n";
     const auto differences = CompareDocuments(s, written, run.transfer.ReadDocument(written));
     if (differences.empty()) return true;
     err << "pzcps-cli: the write failed: the radio does not hold what was written:\n" << DifferencesText(differences);

@@ -39,15 +39,21 @@ ToneKind KindOf(int index) {
     return ToneKind::None;
 }
 
+// The tone list's fixed texts ("67.0", "023N", "023I"), made once.
+const std::vector<std::string>& ToneTexts() {
+    static const std::vector<std::string> texts = ToneListTexts("");
+    return texts;
+}
+
 // A DCS list entry's code ("023") and polarity letter (N normal, R inverted).
 std::string DcsCode(int index) {
-    return ToneListTexts("")[static_cast<std::size_t>(index)].substr(0, 3);
+    return ToneTexts()[static_cast<std::size_t>(index)].substr(0, 3);
 }
 char DcsPolarity(int index) {
     return index >= kFirstDcsInverted ? 'R' : 'N';
 }
 std::string CtcssText(int index) {
-    return ToneListTexts("")[static_cast<std::size_t>(index)];
+    return ToneTexts()[static_cast<std::size_t>(index)];
 }
 
 struct ToneColumns {
@@ -142,7 +148,7 @@ std::string Quoted(const std::string& value) {
 std::optional<int> CtcssIndex(const std::string& text) {
     auto v = ParseNumber(text);
     if (!v) return std::nullopt;
-    const auto list = ToneListTexts("");
+    const auto& list = ToneTexts();
     for (int i = kFirstCtcss; i < kFirstDcsNormal; ++i)
         if (std::fabs(*ParseNumber(list[static_cast<std::size_t>(i)]) - *v) < 0.05) return i;
     return std::nullopt;

@@ -18,6 +18,26 @@ int Tone(const char* text) {
     return ToneIndexFromText(text, "");
 }
 
+// Every kind of tone pair: receive (decode), transmit (encode), and the
+// columns Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode,
+// CrossMode it is written as.
+const struct ToneCase {
+    const char *Rx, *Tx;
+    std::vector<std::string> Columns;
+} kToneCases[] = {
+    {"OFF", "OFF", {"", "88.5", "88.5", "023", "NN", "023", "Tone->Tone"}},
+    {"OFF", "67.0", {"Tone", "67.0", "88.5", "023", "NN", "023", "Tone->Tone"}},
+    {"67.0", "67.0", {"TSQL", "88.5", "67.0", "023", "NN", "023", "Tone->Tone"}},
+    {"023I", "023N", {"DTCS", "88.5", "88.5", "023", "NR", "023", "Tone->Tone"}},
+    {"71.9", "67.0", {"Cross", "67.0", "71.9", "023", "NN", "023", "Tone->Tone"}},
+    {"047N", "67.0", {"Cross", "67.0", "88.5", "023", "NN", "047", "Tone->DTCS"}},
+    {"67.0", "047I", {"Cross", "88.5", "67.0", "047", "RN", "023", "DTCS->Tone"}},
+    {"67.0", "OFF", {"Cross", "88.5", "67.0", "023", "NN", "023", "->Tone"}},
+    {"047I", "OFF", {"Cross", "88.5", "88.5", "023", "NR", "047", "->DTCS"}},
+    {"OFF", "047N", {"Cross", "88.5", "88.5", "047", "NN", "023", "DTCS->"}},
+    {"023N", "754I", {"Cross", "88.5", "88.5", "754", "RN", "023", "DTCS->DTCS"}},
+};
+
 struct CsvFixture : ::testing::Test {
     test::SessionFixture f; // 400 - 470 MHz
     Session& s = f.s;
@@ -51,31 +71,14 @@ TEST(Csv, QuotedFieldsLineEndsAndLineNumbers) {
 }
 
 TEST_F(CsvFixture, EveryToneCombinationIsWrittenAsItsKind) {
-    // rx (decode), tx (encode) -> Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode
-    const struct {
-        const char *rx, *tx;
-        std::vector<std::string> columns;
-    } cases[] = {
-        {"OFF", "OFF", {"", "88.5", "88.5", "023", "NN", "023", "Tone->Tone"}},
-        {"OFF", "67.0", {"Tone", "67.0", "88.5", "023", "NN", "023", "Tone->Tone"}},
-        {"67.0", "67.0", {"TSQL", "88.5", "67.0", "023", "NN", "023", "Tone->Tone"}},
-        {"023I", "023N", {"DTCS", "88.5", "88.5", "023", "NR", "023", "Tone->Tone"}},
-        {"71.9", "67.0", {"Cross", "67.0", "71.9", "023", "NN", "023", "Tone->Tone"}},
-        {"047N", "67.0", {"Cross", "67.0", "88.5", "023", "NN", "047", "Tone->DTCS"}},
-        {"67.0", "047I", {"Cross", "88.5", "67.0", "047", "RN", "023", "DTCS->Tone"}},
-        {"67.0", "OFF", {"Cross", "88.5", "67.0", "023", "NN", "023", "->Tone"}},
-        {"047I", "OFF", {"Cross", "88.5", "88.5", "023", "NR", "047", "->DTCS"}},
-        {"OFF", "047N", {"Cross", "88.5", "88.5", "047", "NN", "023", "DTCS->"}},
-        {"023N", "754I", {"Cross", "88.5", "88.5", "754", "RN", "023", "DTCS->DTCS"}},
-    };
     int n = 1;
-    for (const auto& c : cases) {
+    for (const auto& c : kToneCases) {
         ChannelRecord& ch = Channel(n, "438.5");
-        ch.RxTone = static_cast<int16_t>(Tone(c.rx));
-        ch.TxTone = static_cast<int16_t>(Tone(c.tx));
+        ch.RxTone = static_cast<int16_t>(Tone(c.Rx));
+        ch.TxTone = static_cast<int16_t>(Tone(c.Tx));
         const auto line = Line(n);
         ASSERT_EQ(line.size(), 21u);
-        EXPECT_EQ(std::vector<std::string>(line.begin() + 5, line.begin() + 12), c.columns) << c.rx << " " << c.tx;
+        EXPECT_EQ(std::vector<std::string>(line.begin() + 5, line.begin() + 12), c.Columns) << c.Rx << " " << c.Tx;
         ++n;
     }
 }
@@ -108,14 +111,11 @@ TEST_F(CsvFixture, DuplexModeStepSkipAndPowerColumns) {
 }
 
 TEST_F(CsvFixture, ExportThenImportGivesTheSameChannels) {
-    const char* tones[][2] = {{"OFF", "OFF"},   {"OFF", "67.0"},  {"67.0", "67.0"}, {"023I", "023N"},
-                              {"71.9", "67.0"}, {"047N", "67.0"}, {"67.0", "047I"}, {"67.0", "OFF"},
-                              {"047I", "OFF"},  {"OFF", "047N"},  {"023N", "754I"}};
-    for (int n = 1; n <= 11; ++n) {
+    for (int n = 1; n <= static_cast<int>(std::size(kToneCases)); ++n) {
         const int number = n * 11; // not in a row: the numbers themselves must come back
         ChannelRecord& ch = Channel(number, n % 2 ? "438.12500" : "446.00625");
-        ch.RxTone = static_cast<int16_t>(Tone(tones[n - 1][0]));
-        ch.TxTone = static_cast<int16_t>(Tone(tones[n - 1][1]));
+        ch.RxTone = static_cast<int16_t>(Tone(kToneCases[n - 1].Rx));
+        ch.TxTone = static_cast<int16_t>(Tone(kToneCases[n - 1].Tx));
         SetChannelCell(s, number, kColTx, n % 3 == 0 ? "430.1" : (n % 3 == 1 ? "445" : ""));
         SetChannelCell(s, number, kColName, "C" + std::to_string(n));
         SetChannelCell(s, number, kColTxPower, std::to_string(n % 3));
