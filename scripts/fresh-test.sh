@@ -51,6 +51,7 @@ security="$(awk -v s="$suite-security" '{ for (k = 2; k <= NF; k++) if ($k == s)
 commit="$(git -C "$src" rev-parse HEAD)"
 parent="${FRESH_ROOT_PARENT:-/var/tmp}"
 root="$(mktemp -d "$parent/pzcps-fresh.XXXXXX")"
+chmod 0755 "$root" # its /: mktemp made it for root alone
 mounted=()
 
 cleanup() {
