@@ -2,12 +2,40 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace pz {
 
+namespace {
+
+bool OwnerWritable(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto perms = std::filesystem::status(file, ec).permissions();
+    return !ec && (perms & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+}
+
+void MakeOwnerWritable(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb) return false;
+    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
 Paths Paths::ForAppDir(const std::filesystem::path& appDir) {
-    return ForAppDir(appDir, ::access(appDir.c_str(), W_OK) == 0);
+    // A folder without a write bit for its owner is a read-only installation
+    // even for root, whom access() lets write anywhere.
+    return ForAppDir(appDir, ::access(appDir.c_str(), W_OK) == 0 && OwnerWritable(appDir));
 }
 
 Paths Paths::ForAppDir(const std::filesystem::path& appDir, bool appDirWritable) {
@@ -34,9 +62,18 @@ Paths Paths::ForAppDir(const std::filesystem::path& appDir, bool appDirWritable)
         {installed.BatchFunIni(), p.BatchFunIni()},
         {installed.HabitIni(), p.HabitIni()},
         {installed.MySetupIni(), p.MySetupIni()}};
-    for (const auto& [from, to] : copies)
-        if (!std::filesystem::exists(to, ec) && std::filesystem::exists(from, ec))
-            std::filesystem::copy_file(from, to, ec);
+    for (const auto& [from, to] : copies) {
+        if (!std::filesystem::exists(from, ec)) continue;
+        if (std::filesystem::exists(to, ec)) {
+            // An earlier version copied read-only defaults as they were, and
+            // such a copy could never be changed since: it is mended.
+            if (!OwnerWritable(to) && SameBytes(from, to)) MakeOwnerWritable(to);
+            continue;
+        }
+        // Installed files may be read-only (a system image, mode 0444); the
+        // user's copy is the user's to change.
+        if (std::filesystem::copy_file(from, to, ec)) MakeOwnerWritable(to);
+    }
     return p;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "TestSupport.h"
 #include "app/DocumentFile.h"
@@ -121,15 +123,42 @@ TEST_F(StartupTest, ChoosingALanguage) {
     EXPECT_EQ(s.settings.AppTitle, "PZ-R70 Series Programming Software") << "the title stays";
 }
 
+namespace {
+
+// XDG_CONFIG_HOME pointed at a folder for one test.
+class ConfigHome {
+  public:
+    explicit ConfigHome(const std::filesystem::path& dir) {
+        if (const char* before = std::getenv("XDG_CONFIG_HOME")) saved_ = before;
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
+    ~ConfigHome() {
+        if (saved_)
+            setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+bool OwnerWritable(const std::filesystem::path& file) {
+    return (std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write) !=
+           std::filesystem::perms::none;
+}
+
+} // namespace
+
 TEST(InstalledPaths, SettingsGoToTheUsersFolderWithTheInstalledCopiesAsDefaults) {
     pz::test::TempInstall install;
     const auto appDir = install.AppDir();
     const auto installed = Paths::ForAppDir(appDir, true);
     install.WriteBytes(installed.HabitIni(), std::vector<uint8_t>(10, 0xFF));
     const auto config = install.File("config");
-    const char* before = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = before ? before : "";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ConfigHome home(config);
     const Paths user = Paths::ForAppDir(appDir, false);
     EXPECT_EQ(user.SettingIni(), config / "pzcps" / "Setting.ini");
     EXPECT_EQ(user.MySetupIni(), config / "pzcps" / "mysetup.ini");
@@ -138,8 +167,40 @@ TEST(InstalledPaths, SettingsGoToTheUsersFolderWithTheInstalledCopiesAsDefaults)
     EXPECT_TRUE(std::filesystem::exists(user.MySetupIni()));
     EXPECT_EQ(user.VersionIni(), installed.VersionIni()) << "what is only read stays in the installation";
     EXPECT_EQ(user.LanguageDir(), installed.LanguageDir());
-    if (before)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(InstalledPaths, ReadOnlyInstalledDefaultsGiveCopiesTheUserCanChange) {
+    pz::test::TempInstall install;
+    const auto appDir = install.AppDir();
+    const auto installed = Paths::ForAppDir(appDir, true);
+    install.WriteBytes(installed.SettingIni(), {1, 1, 0, 0});
+    install.WriteBytes(installed.BatchFunIni(), std::vector<uint8_t>(21, 1));
+    install.WriteBytes(installed.HabitIni(), std::vector<uint8_t>(10, 0));
+    const std::filesystem::path files[] = {installed.SettingIni(), installed.BatchFunIni(), installed.HabitIni(),
+                                           installed.MySetupIni()};
+    for (const auto& f : files)
+        std::filesystem::permissions(f, std::filesystem::perms(0444));
+    const auto config = install.File("config");
+    ConfigHome home(config);
+    // What an earlier version left: a read-only copy of the default that could
+    // never be changed, and a read-only file the user changed and locked.
+    std::filesystem::create_directories(config / "pzcps");
+    std::filesystem::copy_file(installed.SettingIni(), config / "pzcps" / "Setting.ini");
+    install.WriteBytes(config / "pzcps" / "BatchFun.ini", std::vector<uint8_t>(21, 0));
+    std::filesystem::permissions(config / "pzcps" / "BatchFun.ini", std::filesystem::perms(0444));
+
+    // The whole installation read-only, as a system image is: even root's
+    // settings go to the configuration folder.
+    std::filesystem::permissions(appDir, std::filesystem::perms(0555));
+    const Paths user = Paths::ForAppDir(appDir);
+    std::filesystem::permissions(appDir, std::filesystem::perms(0755));
+    EXPECT_EQ(user.UserDir, config / "pzcps");
+    EXPECT_TRUE(OwnerWritable(user.MySetupIni()));
+    EXPECT_TRUE(OwnerWritable(user.HabitIni()));
+    EXPECT_TRUE(OwnerWritable(user.SettingIni())) << "the earlier read-only copy of the default is mended";
+    EXPECT_FALSE(OwnerWritable(user.BatchFunIni())) << "a file the user changed keeps its mode";
+    EXPECT_TRUE(WriteProfileString(user.MySetupIni(), "ports", "COM3", "/dev/ttyS3"));
+    EXPECT_EQ(ReadProfileString(user.MySetupIni(), "ports", "COM3", ""), "/dev/ttyS3");
+    EXPECT_EQ(std::filesystem::status(installed.MySetupIni()).permissions(), std::filesystem::perms(0444))
+        << "the installation is left alone";
 }
