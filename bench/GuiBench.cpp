@@ -7,8 +7,8 @@
 
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
-#include "gui/app/frmMain.h"
-#include "gui/channels/frmCommChInfo.h"
+#include "gui/app/MainWindow.h"
+#include "gui/channels/ChannelGrid.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ void BM_StartupToMainWindowShown(benchmark::State& state) {
         pz::Session s(prompter);
         s.paths = pz::Paths::ForAppDir(PZ_APPDIR);
         pz::RunStartup(s, false);
-        pz::frmMain window(s, chooser);
+        pz::MainWindow window(s, chooser);
         window.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(window.ChannelWindow());
         state.PauseTiming();
-        window.CloseCurAllWindows();
+        window.CloseAllWindows();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -49,10 +49,10 @@ void BM_FullGridRedraw(benchmark::State& state) {
     pz::RunStartup(s, false);
     for (int n = 1; n <= 128; ++n)
         pz::SetChannelCell(s, n, pz::kColRxFreq, "245.5");
-    pz::frmMain window(s, chooser);
+    pz::MainWindow window(s, chooser);
     window.show();
     QApplication::processEvents();
-    pz::frmCommChInfo* grid = window.ChannelWindow();
+    pz::ChannelGrid* grid = window.ChannelWindow();
     bool flip = false;
     for (auto _ : state) {
         // Alternate the transmit column's form so every redraw changes cells.
@@ -61,7 +61,7 @@ void BM_FullGridRedraw(benchmark::State& state) {
         state.ResumeTiming();
         grid->SetGridData();
     }
-    window.CloseCurAllWindows();
+    window.CloseAllWindows();
 }
 BENCHMARK(BM_FullGridRedraw)->Unit(benchmark::kMillisecond);
 

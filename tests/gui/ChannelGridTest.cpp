@@ -16,7 +16,7 @@
 #include "channels/ChannelTable.h"
 #include "codec/Frequency.h"
 #include "codec/MessageIds.h"
-#include "gui/channels/frmCommChInfo.h"
+#include "gui/channels/ChannelGrid.h"
 
 using namespace pz;
 using pz::test::GuiFixture;
@@ -25,7 +25,7 @@ namespace {
 
 struct ChannelGridTest : ::testing::Test {
     GuiFixture f;
-    frmCommChInfo* grid = nullptr;
+    ChannelGrid* grid = nullptr;
     void SetUp() override {
         grid = f.main->ChannelWindow();
         ASSERT_NE(grid, nullptr);
@@ -46,7 +46,7 @@ TEST_F(ChannelGridTest, StartsWithTheDefaultDocumentInEnglish) {
     EXPECT_EQ(Cell(1, 10), ">>");
     EXPECT_EQ(grid->Grid()->horizontalHeaderItem(1)->text(), "RX Freq");
     EXPECT_EQ(grid->windowTitle(), "Channel Information [Channel 1]");
-    EXPECT_TRUE(grid->Text1()->isVisible()) << "the first cell is entered when the window opens";
+    EXPECT_TRUE(grid->FrequencyEditor()->isVisible()) << "the first cell is entered when the window opens";
     EXPECT_TRUE(f.main->Menu("MnuCHEdit")->isVisible());
     EXPECT_FALSE(f.main->Menu("mnuTestData")->isVisible()) << "only in service mode";
     EXPECT_TRUE(f.main->Menu("MnuCHBatch")->isEnabled());
@@ -57,31 +57,31 @@ TEST_F(ChannelGridTest, StartsWithTheDefaultDocumentInEnglish) {
 
 TEST_F(ChannelGridTest, TypingAReceiveFrequencyIntoAnEmptyRow) {
     grid->MoveTo(5, 1);
-    ASSERT_TRUE(grid->Text1()->isVisible());
-    Type(grid->Text1(), "438.5");
-    Enter(grid->Text1());
+    ASSERT_TRUE(grid->FrequencyEditor()->isVisible());
+    Type(grid->FrequencyEditor(), "438.5");
+    Enter(grid->FrequencyEditor());
     // The band of the default model is 245 - 245.9875 MHz: clamped with 9021.
     EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgOutOfBand});
     EXPECT_EQ(Cell(5, 1), "245.98750");
     EXPECT_EQ(Cell(5, 2), "245.98750");
     EXPECT_EQ(grid->CursorCell(), (GridCell{5, 2}));
-    EXPECT_EQ(grid->Text1()->text(), "245.98750");
+    EXPECT_EQ(grid->FrequencyEditor()->text(), "245.98750");
     EXPECT_TRUE(HasChannel(5));
 
     grid->MoveTo(6, 1);
-    Type(grid->Text1(), "245.5");
-    Enter(grid->Text1());
+    Type(grid->FrequencyEditor(), "245.5");
+    Enter(grid->FrequencyEditor());
     EXPECT_EQ(Cell(6, 1), "245.50000");
     EXPECT_EQ(Cell(6, 6), "High");
 }
 
 TEST_F(ChannelGridTest, EnterAndRedirectRules) {
     grid->MoveTo(7, 1);
-    Enter(grid->Text1());
+    Enter(grid->FrequencyEditor());
     EXPECT_EQ(grid->CursorCell(), (GridCell{8, 1})) << "an empty receive frequency moves down";
     grid->MoveTo(129, 1);
-    grid->Text1()->clear();
-    Enter(grid->Text1());
+    grid->FrequencyEditor()->clear();
+    Enter(grid->FrequencyEditor());
     EXPECT_EQ(grid->CursorCell(), (GridCell{1, 1})) << "from the VFO row back to row 1";
 
     grid->MoveTo(10, 6);
@@ -96,15 +96,15 @@ TEST_F(ChannelGridTest, EnterAndRedirectRules) {
 
 TEST_F(ChannelGridTest, KeysTheEditorsRefuse) {
     grid->MoveTo(1, 2);
-    grid->Text1()->clear();
-    Type(grid->Text1(), "+2a45.6");
-    EXPECT_EQ(grid->Text1()->text(), "245.6") << "no sign without the offset preference";
+    grid->FrequencyEditor()->clear();
+    Type(grid->FrequencyEditor(), "+2a45.6");
+    EXPECT_EQ(grid->FrequencyEditor()->text(), "245.6") << "no sign without the offset preference";
 
     grid->MoveTo(1, 3);
-    ASSERT_TRUE(grid->Text2()->isVisible());
-    Type(grid->Text2(), "ab c-1");
-    EXPECT_EQ(grid->Text2()->text(), "ABC1");
-    Enter(grid->Text2());
+    ASSERT_TRUE(grid->NameEditor()->isVisible());
+    Type(grid->NameEditor(), "ab c-1");
+    EXPECT_EQ(grid->NameEditor()->text(), "ABC1");
+    Enter(grid->NameEditor());
     EXPECT_EQ(Cell(1, 3), "ABC1");
     EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].Name), "ABC1");
 }
@@ -121,11 +121,11 @@ TEST_F(ChannelGridTest, DropDownChoiceIsStored) {
 
 TEST_F(ChannelGridTest, ListCommandsFromTheMenuWithTheDeletePrompt) {
     grid->MoveTo(3, 1);
-    Type(grid->Text1(), "245.5");
-    Enter(grid->Text1());
+    Type(grid->FrequencyEditor(), "245.5");
+    Enter(grid->FrequencyEditor());
     grid->MoveTo(4, 1);
-    Type(grid->Text1(), "245.6");
-    Enter(grid->Text1());
+    Type(grid->FrequencyEditor(), "245.6");
+    Enter(grid->FrequencyEditor());
     grid->MoveTo(3, 1);
 
     // Delete asks how to proceed: Yes (close the gap), and do not ask again.
@@ -176,9 +176,9 @@ TEST_F(ChannelGridTest, OffsetPreferenceRelabelsTheTransmitColumn) {
     EXPECT_EQ(f.install.ReadBytes(f.s.paths.HabitIni()).size(), 10u);
 
     grid->MoveTo(1, 2);
-    grid->Text1()->clear();
-    Type(grid->Text1(), "-0.2");
-    Enter(grid->Text1());
+    grid->FrequencyEditor()->clear();
+    Type(grid->FrequencyEditor(), "-0.2");
+    Enter(grid->FrequencyEditor());
     EXPECT_EQ(Cell(1, 2), "-0.20000");
     EXPECT_EQ(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].TxOffsetDir, 1);
 }
@@ -200,7 +200,7 @@ TEST_F(ChannelGridTest, UserScrollingKeepsTheCursorsPlaceOnScreen) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(grid->TopRow(), top + 1);
     EXPECT_EQ(grid->CursorCell().Row, 4);
-    EXPECT_TRUE(grid->Text1()->isVisible());
+    EXPECT_TRUE(grid->FrequencyEditor()->isVisible());
 }
 
 // Whatever is typed into the grid, nothing crashes and the table holds only
@@ -242,8 +242,8 @@ TEST_F(ChannelGridTest, RandomTypingStoresOnlyValidChannels) {
 
 TEST_F(ChannelGridTest, TheCursorStaysWhereTheUserPutIt) {
     grid->MoveTo(2, 1);
-    Type(grid->Text1(), "245.5");
-    Enter(grid->Text1());
+    Type(grid->FrequencyEditor(), "245.5");
+    Enter(grid->FrequencyEditor());
     grid->MoveTo(2, 1);
     for (const char* key : {"CHCopy", "CHInsert", "CHCut", "CHPaste"}) {
         SCOPED_TRACE(key);
@@ -271,5 +271,5 @@ TEST_F(ChannelGridTest, TheCursorStaysWhereTheUserPutIt) {
     const auto selected = grid->Grid()->selectedItems();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front()->column(), 1);
-    EXPECT_TRUE(grid->Text1()->isVisible());
+    EXPECT_TRUE(grid->FrequencyEditor()->isVisible());
 }

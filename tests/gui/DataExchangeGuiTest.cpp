@@ -15,8 +15,8 @@
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
 #include "exchange/Backups.h"
-#include "gui/app/FrmListReport.h"
-#include "gui/channels/frmCommChInfo.h"
+#include "gui/app/ListReportWindow.h"
+#include "gui/channels/ChannelGrid.h"
 #include "session/IniFile.h"
 #include "sim/PtyRadio.h"
 
@@ -29,16 +29,16 @@ std::string ReadText(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-FrmListReport* Report(frmMain& main) {
-    return qobject_cast<FrmListReport*>(main.ReportWindow());
+ListReportWindow* Report(MainWindow& main) {
+    return qobject_cast<ListReportWindow*>(main.ReportWindow());
 }
 
-std::string Summary(frmMain& main) {
+std::string Summary(MainWindow& main) {
     auto* label = Report(main)->findChild<QLabel*>("lblSummary");
     return label ? label->text().toStdString() : "";
 }
 
-std::vector<std::string> Column(frmMain& main, int column) {
+std::vector<std::string> Column(MainWindow& main, int column) {
     std::vector<std::string> out;
     QTableWidget* t = Report(main)->Table();
     for (int r = 0; r < t->rowCount(); ++r)

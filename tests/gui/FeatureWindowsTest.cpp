@@ -25,13 +25,13 @@
 #include "app/Startup.h"
 #include "channels/ChannelTable.h"
 #include "features/BatchRules.h"
-#include "gui/channels/FrmCHInfoEdit.h"
-#include "gui/channels/frmCommChInfo.h"
-#include "gui/features/FrmCHBatch.h"
-#include "gui/features/FrmDTMF.h"
-#include "gui/features/FrmEmbMsg.h"
-#include "gui/features/FrmOptFeatures.h"
-#include "gui/features/FrmRadio.h"
+#include "gui/channels/ChannelEditDialog.h"
+#include "gui/channels/ChannelGrid.h"
+#include "gui/features/BatchDialog.h"
+#include "gui/features/DtmfWindow.h"
+#include "gui/features/FmPresetsWindow.h"
+#include "gui/features/MessageWindow.h"
+#include "gui/features/OptionsWindow.h"
 #include "session/IniFile.h"
 
 using namespace pz;
@@ -72,7 +72,7 @@ TEST(FeatureWindows, OneOfEachFromTreeAndMenu) {
         EXPECT_EQ(f.main->MdiArea()->activeSubWindow()->widget(), w);
     }
     // Closed every way, then edited on: nothing is left listening.
-    f.main->CloseCurAllWindows();
+    f.main->CloseAllWindows();
     ASSERT_TRUE(WaitFor([&] { return f.main->FeatureWindow("N2") == nullptr; }));
     f.main->OpenFeatureWindow("N2");
     f.main->FeatureWindow("N2")->findChild<QPushButton*>("CommandClose")->click();
@@ -88,85 +88,85 @@ TEST(FeatureWindows, OneOfEachFromTreeAndMenu) {
 
 TEST(FeatureWindows, OptionsStoreAtOnceAndFollowTheChannels) {
     GuiFixture f;
-    auto* w = qobject_cast<FrmOptFeatures*>(f.main->OpenFeatureWindow("N2"));
+    auto* w = qobject_cast<OptionsWindow*>(f.main->OpenFeatureWindow("N2"));
     ASSERT_NE(w, nullptr);
     auto& opt = f.s.doc.CodePlug.Features.OptFeatures;
-    EXPECT_EQ(w->Combo1(kOptStep)->count(), 3) << "the 245 MHz band's steps";
-    Choose(w->Combo1(19), 2);
+    EXPECT_EQ(w->List(kOptStep)->count(), 3) << "the 245 MHz band's steps";
+    Choose(w->List(19), 2);
     EXPECT_EQ(opt.Tot, 2);
-    Choose(w->Combo1(kOptChDispMode), 1);
-    EXPECT_FALSE(w->Combo1(kOptWorkMode)->isEnabled());
-    EXPECT_TRUE(w->Combo1(kOptChDispOption)->isVisible());
-    w->Check1(kOptVoxProhibit)->click();
+    Choose(w->List(kOptChDispMode), 1);
+    EXPECT_FALSE(w->List(kOptWorkMode)->isEnabled());
+    EXPECT_TRUE(w->List(kOptChDispOption)->isVisible());
+    w->Check(kOptVoxProhibit)->click();
     EXPECT_EQ(opt.VoxProhibit, 1);
-    EXPECT_FALSE(w->Combo1(kOptVoxLevel)->isEnabled());
+    EXPECT_FALSE(w->List(kOptVoxLevel)->isEnabled());
 
     // The power-on text: letters and digits typed or pasted, the focus moving on.
-    w->Text1(0)->setFocus();
-    QTest::keyClicks(w->Text1(0), "a");
+    w->PowerOnBox(0)->setFocus();
+    QTest::keyClicks(w->PowerOnBox(0), "a");
     EXPECT_EQ(std::string(opt.PowerOnText.data(), 2), "a ");
     QApplication::clipboard()->setText("!");
-    w->Text1(1)->setFocus();
-    QTest::keyClick(w->Text1(1), Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(w->Text1(1)->text(), "");
+    w->PowerOnBox(1)->setFocus();
+    QTest::keyClick(w->PowerOnBox(1), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w->PowerOnBox(1)->text(), "");
 
     // A new channel appears in the lists while the window is open.
-    const int before = w->Combo1(kOptCurUhfCh)->count();
+    const int before = w->List(kOptCurUhfCh)->count();
     SetChannelCell(f.s, 40, kColRxFreq, "245.4");
-    EXPECT_EQ(w->Combo1(kOptCurUhfCh)->count(), before + 1);
-    EXPECT_GE(w->Combo1(kOptPriorityCh)->findText("40"), 0);
+    EXPECT_EQ(w->List(kOptCurUhfCh)->count(), before + 1);
+    EXPECT_GE(w->List(kOptPriorityCh)->findText("40"), 0);
 }
 
 TEST(FeatureWindows, DtmfTabsCodesAndTheEditDialog) {
     GuiFixture f;
-    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
-    auto* w = qobject_cast<FrmDTMF*>(f.main->OpenFeatureWindow("N4"));
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
+    auto* w = qobject_cast<DtmfWindow*>(f.main->OpenFeatureWindow("N4"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Tabs()->count(), 3);
     auto& d = f.s.doc.CodePlug.Features.Dtmf;
     w->Tabs()->setCurrentIndex(2);
-    w->Text2(4)->setFocus();
-    QTest::keyClicks(w->Text2(4), "12ab*#e+");
-    EXPECT_EQ(w->Text2(4)->text(), "12AB*#");
+    w->Memory(4)->setFocus();
+    QTest::keyClicks(w->Memory(4), "12ab*#e+");
+    EXPECT_EQ(w->Memory(4)->text(), "12AB*#");
     EXPECT_EQ(d.Codes[4].Length, 6);
-    EXPECT_GE(dialog->Combo2(8)->findText("5"), 0) << "the dialog's auto-dial list follows";
-    w->Text2(4)->clear();
-    emit w->Text2(4)->textEdited("");
-    EXPECT_EQ(dialog->Combo2(8)->findText("5"), -1);
+    EXPECT_GE(dialog->List(8)->findText("5"), 0) << "the dialog's auto-dial list follows";
+    w->Memory(4)->clear();
+    emit w->Memory(4)->textEdited("");
+    EXPECT_EQ(dialog->List(8)->findText("5"), -1);
 
     SetChannelCell(f.s, 1, kColIdCode, "1234567");
     w->Tabs()->setCurrentIndex(1);
-    Choose(w->Combo2(kDtmfSignalList), 1);
+    Choose(w->DecodeList(kDtmfSignalList), 1);
     EXPECT_EQ(d.DtmfSignal, 1);
-    EXPECT_TRUE(w->Combo2(kDtmfMiddleCodeList)->isEnabled());
-    EXPECT_EQ(dialog->Text4()->text(), "000");
-    EXPECT_EQ(dialog->Text4()->maxLength(), 3);
-    Choose(w->Combo1(2), 24);
+    EXPECT_TRUE(w->DecodeList(kDtmfMiddleCodeList)->isEnabled());
+    EXPECT_EQ(dialog->IdCodeBox()->text(), "000");
+    EXPECT_EQ(dialog->IdCodeBox()->maxLength(), 3);
+    Choose(w->EncodeList(2), 24);
     EXPECT_EQ(d.FirstDigitDelay, 25);
 }
 
 TEST(FeatureWindows, MessageAndFmPresets) {
     GuiFixture f;
-    auto* m = qobject_cast<FrmEmbMsg*>(f.main->OpenFeatureWindow("N6"));
+    auto* m = qobject_cast<MessageWindow*>(f.main->OpenFeatureWindow("N6"));
     ASSERT_NE(m, nullptr);
-    m->Text1(0)->setFocus();
-    QTest::keyClicks(m->Text1(0), "HELLO ");
+    m->Line(0)->setFocus();
+    QTest::keyClicks(m->Line(0), "HELLO ");
     QKeyEvent accent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("é"));
-    QApplication::sendEvent(m->Text1(0), &accent);
+    QApplication::sendEvent(m->Line(0), &accent);
     const auto& line = f.s.doc.CodePlug.Features.EmbMsg.Line[0];
     EXPECT_EQ(std::string(line.data(), 16), std::string("HELLO \0         ", 16));
 
-    auto* r = qobject_cast<FrmRadio*>(f.main->OpenFeatureWindow("N3"));
+    auto* r = qobject_cast<FmPresetsWindow*>(f.main->OpenFeatureWindow("N3"));
     ASSERT_NE(r, nullptr);
     r->MoveTo(20);
-    ASSERT_TRUE(r->Text1()->isVisible());
-    QTest::keyClicks(r->Text1(), "88.53x");
-    QTest::keyClick(r->Text1(), Qt::Key_Return);
+    ASSERT_TRUE(r->Editor()->isVisible());
+    QTest::keyClicks(r->Editor(), "88.53x");
+    QTest::keyClick(r->Editor(), Qt::Key_Return);
     EXPECT_EQ(r->CellText(20), "88.55000");
     EXPECT_EQ(r->Grid()->currentRow(), 0) << "Enter in row 20 moves to row 1";
     EXPECT_EQ(f.s.doc.CodePlug.FmPresets[19].EmptyFlag, 0);
-    QTest::keyClicks(r->Text1(), "120");
-    f.main->SetSaveEditData(); // as Save does: the pending edit is stored
+    QTest::keyClicks(r->Editor(), "120");
+    f.main->CommitPendingEdits(); // as Save does: the pending edit is stored
     EXPECT_EQ(r->CellText(1), "108.00000");
 }
 
@@ -174,31 +174,31 @@ TEST(FeatureWindows, BatchDialogAppliesToTheGridAndKeepsItsChoice) {
     GuiFixture f;
     bool seen = false;
     pz::test::WhenModal([&](QWidget* modal) {
-        auto* d = qobject_cast<FrmCHBatch*>(modal);
+        auto* d = qobject_cast<BatchDialog*>(modal);
         ASSERT_NE(d, nullptr);
         seen = true;
-        d->CommandFun()->click();
+        d->PanelSwitch()->click();
         d->findChild<QPushButton*>("CommandSelNone")->click();
-        d->Check2(kBatchRx)->click();
-        d->Check2(kBatchPower)->click();
-        d->CommandFun()->click();
+        d->AttributeCheck(kBatchRx)->click();
+        d->AttributeCheck(kBatchPower)->click();
+        d->PanelSwitch()->click();
         EXPECT_TRUE(d->AttributeRow(kBatchRx)->isVisible());
         EXPECT_FALSE(d->AttributeRow(kBatchName)->isVisible()) << "unselected inputs are hidden";
         d->Option(1, 1)->setChecked(true);
-        d->Text1(0)->setText("8");
-        d->Text1(1)->setText("5");
-        d->Text2(0)->setText("245.5");
-        d->Text2(1)->setFocus();
-        d->Text2(1)->selectAll();
-        QTest::keyClicks(d->Text2(1), "12.5");
-        d->Combo1(2)->setCurrentIndex(1);
-        d->CommandApply_Click();
-        EXPECT_EQ(d->Text2(0)->text(), "245.50000") << "the boxes show what was used";
+        d->RangeBox(0)->setText("8");
+        d->RangeBox(1)->setText("5");
+        d->Input(0)->setText("245.5");
+        d->Input(1)->setFocus();
+        d->Input(1)->selectAll();
+        QTest::keyClicks(d->Input(1), "12.5");
+        d->List(2)->setCurrentIndex(1);
+        d->Apply();
+        EXPECT_EQ(d->Input(0)->text(), "245.50000") << "the boxes show what was used";
         d->findChild<QPushButton*>("CommandClose")->click();
     });
     f.main->Menu("MnuCHBatch")->trigger();
     ASSERT_TRUE(seen);
-    frmCommChInfo* grid = f.main->ChannelWindow();
+    ChannelGrid* grid = f.main->ChannelWindow();
     EXPECT_EQ(grid->CellText(5, 1), "245.50000");
     EXPECT_EQ(grid->CellText(8, 1), "245.53750");
     EXPECT_EQ(grid->CellText(8, 6), "Middle");
@@ -219,7 +219,7 @@ TEST(FeatureWindows, BatchDialogAppliesToTheGridAndKeepsItsChoice) {
 
 TEST(FeatureWindows, UndoAndRedoFromEveryKindOfChange) {
     GuiFixture f;
-    frmCommChInfo* grid = f.main->ChannelWindow();
+    ChannelGrid* grid = f.main->ChannelWindow();
     QAction* undo = f.main->Menu("mnuUndo");
     QAction* redo = f.main->Menu("mnuRedo");
     EXPECT_FALSE(undo->isEnabled());
@@ -240,15 +240,15 @@ TEST(FeatureWindows, UndoAndRedoFromEveryKindOfChange) {
     EXPECT_EQ(grid->CellText(4, 1), "245.50000");
 
     // A feature window's change, undone while the window shows it.
-    auto* opt = qobject_cast<FrmOptFeatures*>(f.main->OpenFeatureWindow("N2"));
+    auto* opt = qobject_cast<OptionsWindow*>(f.main->OpenFeatureWindow("N2"));
     QTest::qWait(150); // the idle beat records the change
-    Choose(opt->Combo1(19), 3);
+    Choose(opt->List(19), 3);
     QTest::qWait(150); // the idle beat records the change
     EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 3);
     EXPECT_EQ(undo->text().toStdString(), "&Undo Optional Features");
     QTest::keyClick(f.main.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 0);
-    EXPECT_EQ(opt->Combo1(19)->currentIndex(), 0) << "the open window shows the undone value";
+    EXPECT_EQ(opt->List(19)->currentIndex(), 0) << "the open window shows the undone value";
     QTest::keyClick(f.main.get(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 3);
 
@@ -274,7 +274,7 @@ TEST(FeatureWindows, SortFromTheChannelMenuIsOneUndoableStep) {
     SetChannelCell(f.s, 3, kColRxFreq, "245.1");
     QTest::qWait(150); // the idle beat records the change
     f.main->Menu("MnuCHSortFreq")->trigger();
-    frmCommChInfo* grid = f.main->ChannelWindow();
+    ChannelGrid* grid = f.main->ChannelWindow();
     EXPECT_EQ(grid->CellText(1, 1), "245.10000");
     EXPECT_EQ(grid->CellText(3, 1), "245.90000");
     f.main->Menu("mnuUndo")->trigger();
@@ -293,10 +293,10 @@ TEST(FeatureWindows, EverythingOpenThroughALanguageSwitchAndANewDocument) {
     QTest::qWait(20);
     EXPECT_EQ(f.main->FeatureWindow("N2"), nullptr) << "document windows close on a language switch";
     EXPECT_LT(f.s.changes.ListenerCount(), listening);
-    auto* opt = qobject_cast<FrmOptFeatures*>(f.main->OpenFeatureWindow("N2"));
+    auto* opt = qobject_cast<OptionsWindow*>(f.main->OpenFeatureWindow("N2"));
     ASSERT_NE(opt, nullptr);
     EXPECT_EQ(opt->windowTitle().toStdString(), f.s.GetLangText(16000)) << "in Chinese";
-    Choose(opt->Combo1(19), 1);
+    Choose(opt->List(19), 1);
     SetChannelCell(f.s, 9, kColRxFreq, "245.9");
     QTest::qWait(150);
     f.main->Menu("mnuUndo")->trigger();

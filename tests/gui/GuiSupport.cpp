@@ -33,13 +33,13 @@ void WhenModal(std::function<void(QWidget*)> f, const char* name) {
 GuiFixture::GuiFixture() {
     s.paths = Paths::ForAppDir(install.AppDir());
     RunStartup(s);
-    main = std::make_unique<frmMain>(s, chooser);
+    main = std::make_unique<MainWindow>(s, chooser);
     main->show();
     QTest::qWait(1);
 }
 
 GuiFixture::~GuiFixture() {
-    main->CloseCurAllWindows();
+    main->CloseAllWindows();
     main.reset();
 }
 

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "app/DocumentCommands.h"
 #include "app/Startup.h"
-#include "gui/app/frmMain.h"
+#include "gui/app/MainWindow.h"
 
 namespace pz::test {
 
@@ -42,7 +42,7 @@ struct GuiFixture {
     ScriptedPrompter prompter;
     ScriptedChooser chooser;
     Session s{prompter};
-    std::unique_ptr<frmMain> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 } // namespace pz::test

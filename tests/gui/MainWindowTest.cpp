@@ -19,10 +19,10 @@
 #include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "gui/channels/FrmCHInfoEdit.h"
-#include "gui/channels/frmCommChInfo.h"
+#include "gui/channels/ChannelEditDialog.h"
+#include "gui/channels/ChannelGrid.h"
 #include "gui/platform/QtSupport.h"
-#include "gui/service/FrmTestData.h"
+#include "gui/service/TestDataWindow.h"
 #include "service/ServiceMode.h"
 
 using namespace pz;
@@ -60,7 +60,7 @@ TEST(MainWindow, LanguageSwitchReopensTheWindowsInChinese) {
     EXPECT_EQ(ReadProfileString(f.s.paths.MySetupIni(), "language", "CurrentLanguage"), "2");
 
     // Choosing the language in use writes the setting but closes nothing.
-    frmCommChInfo* grid = f.main->ChannelWindow();
+    ChannelGrid* grid = f.main->ChannelWindow();
     pz::test::WhenModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("CommandOK")->click(); });
     f.main->ShowLanguageDialog();
     EXPECT_EQ(f.main->ChannelWindow(), grid);
@@ -90,7 +90,7 @@ TEST(MainWindow, ModelDialogReplacesTheDocument) {
     EXPECT_EQ(f.main->ChannelWindow()->CellText(129, 1), "155.00000");
 
     // The same model and band again: no question, nothing replaced.
-    frmCommChInfo* grid = f.main->ChannelWindow();
+    ChannelGrid* grid = f.main->ChannelWindow();
     pz::test::WhenModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("CommandOK")->click(); });
     f.main->ShowModelInfo();
     QTest::qWait(20);
@@ -136,52 +136,52 @@ TEST(MainWindow, UnsavedChangesAreAskedAboutOnNewOpenAndExit) {
 
 TEST(MainWindow, EditDialogFollowsTheGrid) {
     GuiFixture f;
-    frmCommChInfo* grid = f.main->ChannelWindow();
-    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    ChannelGrid* grid = f.main->ChannelWindow();
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
     EXPECT_EQ(dialog->ShownChannel(), 1);
-    EXPECT_EQ(dialog->Text1()->text(), "245.50000");
-    EXPECT_EQ(dialog->Combo2(6)->currentText(), "Off") << "busy lock, without a tone: two entries";
-    EXPECT_EQ(dialog->Combo2(6)->count(), 2);
+    EXPECT_EQ(dialog->ReceiveBox()->text(), "245.50000");
+    EXPECT_EQ(dialog->List(6)->currentText(), "Off") << "busy lock, without a tone: two entries";
+    EXPECT_EQ(dialog->List(6)->count(), 2);
 
     grid->MoveTo(129, 1);
     EXPECT_EQ(dialog->ShownChannel(), 129);
     EXPECT_FALSE(dialog->NameBox(0)->isEnabled()) << "the VFO has no name";
-    EXPECT_FALSE(dialog->Check1(0)->isEnabled()) << "nor scan skip";
+    EXPECT_FALSE(dialog->Check(0)->isEnabled()) << "nor scan skip";
 
     grid->MoveTo(7, 1);
-    EXPECT_FALSE(dialog->Text2()->isEnabled());
-    dialog->Text1()->setFocus();
-    QTest::keyClicks(dialog->Text1(), "245.7");
-    QTest::keyClick(dialog->Text1(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->TransmitBox()->isEnabled());
+    dialog->ReceiveBox()->setFocus();
+    QTest::keyClicks(dialog->ReceiveBox(), "245.7");
+    QTest::keyClick(dialog->ReceiveBox(), Qt::Key_Return);
     EXPECT_EQ(grid->CellText(7, 1), "245.70000");
-    EXPECT_TRUE(dialog->Text2()->isEnabled());
+    EXPECT_TRUE(dialog->TransmitBox()->isEnabled());
 
     // A drop-down choice in the dialog reaches the grid row.
-    QComboBox* power = dialog->Combo2(2);
+    QComboBox* power = dialog->List(2);
     power->setCurrentIndex(1);
     emit power->activated(1);
     EXPECT_EQ(grid->CellText(7, 6), "Middle");
 
     // With a decode tone the busy lock offers its third entry.
-    QComboBox* decode = dialog->Combo2(0);
+    QComboBox* decode = dialog->List(0);
     decode->setCurrentIndex(1);
     emit decode->activated(1);
     EXPECT_EQ(grid->CellText(7, 4), "67.0");
-    EXPECT_EQ(dialog->Combo2(6)->count(), 3);
+    EXPECT_EQ(dialog->List(6)->count(), 3);
 
     // RevTalkMode decides which of reverse and talkaround can be set.
-    QComboBox* mode = dialog->Combo2(7);
+    QComboBox* mode = dialog->List(7);
     mode->setCurrentIndex(1);
     emit mode->activated(1);
-    EXPECT_FALSE(dialog->Check1(4)->isEnabled());
-    EXPECT_TRUE(dialog->Check1(3)->isEnabled());
+    EXPECT_FALSE(dialog->Check(4)->isEnabled());
+    EXPECT_TRUE(dialog->Check(3)->isEnabled());
 
     // A short ID code becomes 000.
-    dialog->Text4()->setFocus();
-    dialog->Text4()->clear();
-    QTest::keyClicks(dialog->Text4(), "7x");
-    EXPECT_EQ(dialog->Text4()->text(), "7");
-    QTest::keyClick(dialog->Text4(), Qt::Key_Return);
+    dialog->IdCodeBox()->setFocus();
+    dialog->IdCodeBox()->clear();
+    QTest::keyClicks(dialog->IdCodeBox(), "7x");
+    EXPECT_EQ(dialog->IdCodeBox()->text(), "7");
+    QTest::keyClick(dialog->IdCodeBox(), Qt::Key_Return);
     auto& ch = f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 7)];
     EXPECT_EQ(FieldValue(ch.IdCode), "000");
 }
@@ -190,13 +190,13 @@ TEST(MainWindow, OffsetPreferenceConvertsTheEditDialogsTransmitBox) {
     GuiFixture f;
     SetChannelCell(f.s, 1, kColRxFreq, "245.9");
     SetChannelCell(f.s, 1, kColTx, "245.1");
-    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
-    EXPECT_EQ(dialog->Text2()->text(), "245.10000");
-    dialog->ReShowEditTxFre(true);
-    EXPECT_EQ(dialog->Text2()->text(), "-0.80000");
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
+    EXPECT_EQ(dialog->TransmitBox()->text(), "245.10000");
+    dialog->ShowTransmitAs(true);
+    EXPECT_EQ(dialog->TransmitBox()->text(), "-0.80000");
     EXPECT_EQ(dialog->TxLabel()->text(), "TX Offset (MHz):");
-    dialog->ReShowEditTxFre(false);
-    EXPECT_EQ(dialog->Text2()->text(), "245.10000");
+    dialog->ShowTransmitAs(false);
+    EXPECT_EQ(dialog->TransmitBox()->text(), "245.10000");
     EXPECT_EQ(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].TxOffsetDir, 1) << "data untouched";
 }
 
@@ -205,9 +205,9 @@ TEST(MainWindow, OpensShowingTheWholeChannelGridWithUncutHeaders) {
     // Without a saved window size.
     f.main.reset();
     QSettings(Q(f.s.settings.AppTitle), "pzcps").clear();
-    f.main = std::make_unique<frmMain>(f.s, f.chooser);
+    f.main = std::make_unique<MainWindow>(f.s, f.chooser);
     f.main->show();
-    frmCommChInfo* grid = f.main->ChannelWindow();
+    ChannelGrid* grid = f.main->ChannelWindow();
     QTest::qWait(30);
     const int screen = f.main->screen()->availableGeometry().width();
     if (screen >= 1100) {
@@ -234,29 +234,29 @@ TEST(MainWindow, TestDataDialogInServiceMode) {
     install.WriteText(s.paths.ServiceMarker(), kServiceMarkerText);
     RunStartup(s);
     ASSERT_TRUE(s.settings.ServiceMode);
-    frmMain main(s, chooser);
+    MainWindow main(s, chooser);
     main.show();
     EXPECT_TRUE(main.Menu("mnuTestData")->isVisible());
     s.doc.RadioTestData[15] = 0xA5;
     chooser.savePath = install.File("bench.ted").string();
     bool seen = false;
     pz::test::WhenModal([&](QWidget* modal) {
-        auto* d = qobject_cast<FrmTestData*>(modal);
+        auto* d = qobject_cast<TestDataWindow*>(modal);
         ASSERT_NE(d, nullptr);
         seen = true;
-        EXPECT_EQ(d->Text1(15)->text(), "165");
-        d->Text1(0)->setFocus();
-        d->Text1(0)->selectAll();
-        QTest::keyClicks(d->Text1(0), "3a00");
-        EXPECT_EQ(d->Text1(0)->text(), "255") << "300 leaves 255; a letter is refused";
-        d->CommandSave_Click();
+        EXPECT_EQ(d->Box(15)->text(), "165");
+        d->Box(0)->setFocus();
+        d->Box(0)->selectAll();
+        QTest::keyClicks(d->Box(0), "3a00");
+        EXPECT_EQ(d->Box(0)->text(), "255") << "300 leaves 255; a letter is refused";
+        d->SaveToFile();
         d->findChild<QPushButton*>("CommandOK")->click();
     });
     main.Menu("mnuTestData")->trigger();
     ASSERT_TRUE(seen);
     EXPECT_EQ(s.doc.RadioTestData[0], 255);
     EXPECT_EQ(install.ReadBytes(install.File("bench.ted")).size(), 16u);
-    main.CloseCurAllWindows();
+    main.CloseAllWindows();
 }
 
 TEST(MainWindow, OpeningAFileNamedAtStartAndTheRecentFiles) {

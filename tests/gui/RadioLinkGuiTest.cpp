@@ -13,8 +13,8 @@
 #include "app/DocumentFile.h"
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
-#include "gui/channels/frmCommChInfo.h"
-#include "gui/link/FrmLink.h"
+#include "gui/channels/ChannelGrid.h"
+#include "gui/link/LinkWindows.h"
 #include "link/Transfer.h"
 #include "session/IniFile.h"
 #include "sim/PtyRadio.h"
@@ -66,8 +66,8 @@ TEST_F(RadioLinkGuiTest, WriteThenReadBack) {
 
 TEST_F(RadioLinkGuiTest, RadioInformationFromTheTree) {
     f->main->ReadRadioInformation();
-    EXPECT_TRUE(pz::test::WaitFor([&] { return f->main->RadioInfoWindow() != nullptr; }, 5000));
-    auto* info = qobject_cast<FrmRadioInfo*>(f->main->RadioInfoWindow());
+    EXPECT_TRUE(pz::test::WaitFor([&] { return f->main->RadioInformation() != nullptr; }, 5000));
+    auto* info = qobject_cast<RadioInfoWindow*>(f->main->RadioInformation());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->FieldText(1), "SIM0000001");
     EXPECT_FALSE(f->main->Transfer().Active());
@@ -81,13 +81,13 @@ TEST_F(RadioLinkGuiTest, PasswordDialogAndPortDialog) {
     pty->WithRadio([](sim::RadioSim& r) { r.SetPassword("77"); });
     pz::test::WhenModal([](QWidget* dialog) {
         // The progress window opens first; the password dialog follows it.
-        if (dialog->objectName() == "FrmProgress") {
+        if (dialog->objectName() == "TransferWindow") {
             pz::test::WhenModal(
                 [](QWidget* password) {
                     password->findChild<QLineEdit*>("Text1")->setText("77");
                     password->findChild<QPushButton*>("CommandOK")->click();
                 },
-                "FrmPassWord");
+                "PasswordDialog");
         }
     });
     f->main->Menu("mnuReadFromRadio")->trigger();

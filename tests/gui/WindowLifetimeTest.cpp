@@ -13,8 +13,8 @@
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
-#include "gui/channels/FrmCHInfoEdit.h"
-#include "gui/channels/frmCommChInfo.h"
+#include "gui/channels/ChannelEditDialog.h"
+#include "gui/channels/ChannelGrid.h"
 
 using namespace pz;
 using pz::test::GuiFixture;
@@ -27,38 +27,39 @@ bool HasChannel(Session& s, int n) {
 }
 
 // Types a receive frequency into an empty grid row and presses Enter.
-void TypeIntoGrid(frmCommChInfo* grid, int row, const QString& text) {
+void TypeIntoGrid(ChannelGrid* grid, int row, const QString& text) {
     grid->MoveTo(row, 1);
-    QTest::keyClicks(grid->Text1(), text);
-    QTest::keyClick(grid->Text1(), Qt::Key_Return);
+    QTest::keyClicks(grid->FrequencyEditor(), text);
+    QTest::keyClick(grid->FrequencyEditor(), Qt::Key_Return);
 }
 
 struct CloseWay {
     const char* Name;
-    std::function<void(GuiFixture&, FrmCHInfoEdit*)> Close;
+    std::function<void(GuiFixture&, ChannelEditDialog*)> Close;
 };
 
 } // namespace
 
 TEST(WindowLifetime, EditDialogClosedAnyWayThenEditingGoesOn) {
     const CloseWay ways[] = {
-        {"Escape", [](GuiFixture&, FrmCHInfoEdit* d) { QTest::keyClick(d, Qt::Key_Escape); }},
-        {"Close button", [](GuiFixture&, FrmCHInfoEdit* d) { d->findChild<QPushButton*>("CommandClose")->click(); }},
-        {"close()", [](GuiFixture&, FrmCHInfoEdit* d) { d->close(); }},
-        {"Close All", [](GuiFixture& f, FrmCHInfoEdit*) { f.main->Menu("mnuCloseAll")->trigger(); }},
-        {"main window closes it", [](GuiFixture& f, FrmCHInfoEdit*) { f.main->CloseCurAllWindows(); }},
-        {"new document", [](GuiFixture& f, FrmCHInfoEdit*) { f.main->LoadNewDoc(); }},
-        {"deleted", [](GuiFixture&, FrmCHInfoEdit* d) { delete d; }},
+        {"Escape", [](GuiFixture&, ChannelEditDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"Close button",
+         [](GuiFixture&, ChannelEditDialog* d) { d->findChild<QPushButton*>("CommandClose")->click(); }},
+        {"close()", [](GuiFixture&, ChannelEditDialog* d) { d->close(); }},
+        {"Close All", [](GuiFixture& f, ChannelEditDialog*) { f.main->Menu("mnuCloseAll")->trigger(); }},
+        {"main window closes it", [](GuiFixture& f, ChannelEditDialog*) { f.main->CloseAllWindows(); }},
+        {"new document", [](GuiFixture& f, ChannelEditDialog*) { f.main->LoadNewDoc(); }},
+        {"deleted", [](GuiFixture&, ChannelEditDialog* d) { delete d; }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.Name);
         GuiFixture f;
-        FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+        ChannelEditDialog* dialog = f.main->OpenEditDialog();
         const std::size_t listeners = f.s.changes.ListenerCount();
         // A value still being typed in the dialog is stored on the way out.
-        dialog->Text4()->setFocus();
-        dialog->Text4()->clear();
-        QTest::keyClicks(dialog->Text4(), "4567");
+        dialog->IdCodeBox()->setFocus();
+        dialog->IdCodeBox()->clear();
+        QTest::keyClicks(dialog->IdCodeBox(), "4567");
         way.Close(f, dialog);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -67,7 +68,7 @@ TEST(WindowLifetime, EditDialogClosedAnyWayThenEditingGoesOn) {
         if (std::string(way.Name) != "new document" && std::string(way.Name) != "deleted") {
             EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].IdCode), "4567");
         }
-        frmCommChInfo* grid = f.main->OpenChannelWindow();
+        ChannelGrid* grid = f.main->OpenChannelWindow();
         ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); }));
         TypeIntoGrid(grid, 9, "245.2");
         EXPECT_TRUE(HasChannel(f.s, 9));
@@ -104,17 +105,17 @@ TEST(WindowLifetime, ChannelWindowClosedAnyWayThenTheCoreChangesChannels) {
 
 TEST(WindowLifetime, TypedValueLandsInTheCellsOwnChannel) {
     GuiFixture f;
-    frmCommChInfo* grid = f.main->ChannelWindow();
+    ChannelGrid* grid = f.main->ChannelWindow();
     grid->MoveTo(5, 1);
-    ASSERT_TRUE(grid->Text1()->isVisible());
-    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    ASSERT_TRUE(grid->FrequencyEditor()->isVisible());
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
     EXPECT_EQ(dialog->ShownChannel(), 5);
     dialog->Selector()->setCurrentIndex(8);
     emit dialog->Selector()->activated(8);
     EXPECT_EQ(dialog->ShownChannel(), 9);
-    grid->Text1()->setFocus();
-    QTest::keyClicks(grid->Text1(), "245.2");
-    QTest::keyClick(grid->Text1(), Qt::Key_Return);
+    grid->FrequencyEditor()->setFocus();
+    QTest::keyClicks(grid->FrequencyEditor(), "245.2");
+    QTest::keyClick(grid->FrequencyEditor(), Qt::Key_Return);
     EXPECT_TRUE(HasChannel(f.s, 5)) << "stored in the row the editor lies over";
     EXPECT_FALSE(HasChannel(f.s, 9));
     EXPECT_EQ(grid->CellText(5, 1), "245.20000");
@@ -122,8 +123,8 @@ TEST(WindowLifetime, TypedValueLandsInTheCellsOwnChannel) {
 
 TEST(WindowLifetime, PastingObeysTheKeyRules) {
     GuiFixture f;
-    frmCommChInfo* grid = f.main->ChannelWindow();
-    FrmCHInfoEdit* dialog = f.main->OpenEditDialog();
+    ChannelGrid* grid = f.main->ChannelWindow();
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
     auto paste = [](QLineEdit* box, const QString& text) {
         QApplication::clipboard()->setText(text);
         box->setFocus();
@@ -131,14 +132,14 @@ TEST(WindowLifetime, PastingObeysTheKeyRules) {
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         return box->text();
     };
-    if (paste(dialog->Text4(), "x") != "" && QApplication::clipboard()->text() != "x")
+    if (paste(dialog->IdCodeBox(), "x") != "" && QApplication::clipboard()->text() != "x")
         GTEST_SKIP() << "no clipboard on this platform";
-    EXPECT_EQ(paste(dialog->Text4(), QString::fromUtf8("12a!é3")), "123");
-    QTest::keyClick(dialog->Text4(), Qt::Key_Return);
+    EXPECT_EQ(paste(dialog->IdCodeBox(), QString::fromUtf8("12a!é3")), "123");
+    QTest::keyClick(dialog->IdCodeBox(), Qt::Key_Return);
     EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].IdCode), "123");
-    EXPECT_EQ(paste(dialog->Text1(), QString::fromUtf8("2 45.a7é")), "245.7");
+    EXPECT_EQ(paste(dialog->ReceiveBox(), QString::fromUtf8("2 45.a7é")), "245.7");
     EXPECT_EQ(paste(dialog->NameBox(0), "b"), "B");
-    EXPECT_EQ(paste(dialog->Text2(), "-245"), "245") << "no sign without the offset preference";
+    EXPECT_EQ(paste(dialog->TransmitBox(), "-245"), "245") << "no sign without the offset preference";
     grid->MoveTo(1, 3);
     ASSERT_TRUE(grid->findChild<QLineEdit*>("Text2")->isVisible());
     EXPECT_EQ(paste(grid->findChild<QLineEdit*>("Text2"), "a.bc1"), "ABC1");

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/Startup.h"
-#include "gui/app/frmMain.h"
+#include "gui/app/MainWindow.h"
 #include "gui/platform/QtPrompter.h"
 #include "gui/platform/QtSupport.h"
 #include "gui/platform/StartupReport.h"
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     // No display name: the window system would add it to every title, and
     // the main window's title already is exactly the program's own text.
     QApplication::setApplicationName("pzcps");
-    pz::frmMain window(s, chooser);
+    pz::MainWindow window(s, chooser);
     prompter.SetParent(&window);
     chooser.SetParent(&window);
     window.show();
