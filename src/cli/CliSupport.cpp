@@ -11,6 +11,9 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace pz {
 
@@ -68,13 +71,35 @@ std::string OptionValue(const std::vector<std::string>& args, std::size_t& i) {
     return args[++i];
 }
 
+namespace {
+
+// A file named on the command line that is not there is said so plainly,
+// not as a file of the wrong kind.
+void RefuseMissing(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) throw CliError{"cannot open " + file + ": no such file"};
+}
+
+} // namespace
+
 void OpenDocument(Session& s, const std::string& file) {
+    RefuseMissing(file);
     s.doc.DocPath = file;
     if (LoadDocumentFile(s) != LoadOutcome::Loaded) throw CliError{file + ": not opened"};
 }
 
+std::string ReadInputFile(const std::string& file) {
+    RefuseMissing(file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file)) throw CliError{"cannot open " + file + ": not a readable file"};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw CliError{"cannot open " + file + ": read error"};
+    return text;
+}
+
 // The code-plug of a file as it is stored, byte for byte.
 CodePlugRecord StoredRecord(const std::string& file) {
+    RefuseMissing(file);
     const FileBytes f = ReadDatFile(file);
     if (f.Status != FileReadStatus::Ok) throw CliError{file + ": not a code-plug file (missing, short or unreadable)"};
     std::string tag(reinterpret_cast<const char*>(f.Bytes.data()), 4);

@@ -46,8 +46,11 @@ void StartNewDocument(Session& s, const std::string& model, std::string band);
 // The value after the option at args[i] (i moves on to it); an option
 // without one ends the command.
 std::string OptionValue(const std::vector<std::string>& args, std::size_t& i);
-// Opens the file as the document; a refused file ends the command.
+// Opens the file as the document; a missing or refused file ends the command.
 void OpenDocument(Session& s, const std::string& file);
+// The whole of a file given on the command line; a file that is missing or
+// cannot be read ends the command ("cannot open FILE: no such file").
+std::string ReadInputFile(const std::string& file);
 // The code-plug of a file as it is stored, byte for byte.
 CodePlugRecord StoredRecord(const std::string& file);
 // Takes "-o FILE" out of the arguments; the rest goes to rest.

@@ -171,9 +171,7 @@ int CmdImport(const std::vector<std::string>& args) {
     std::vector<std::string> rest;
     const std::string output = OutputOption(args, rest);
     if (rest.size() != 1 || output.empty()) throw CliError{"import needs IN.json -o OUT.dat", 2};
-    std::ifstream in(rest[0], std::ios::binary);
-    if (!in) throw CliError{rest[0] + ": cannot be read"};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadInputFile(rest[0]);
     std::string error;
     auto plug = ImportCodePlugJson(text, error);
     if (!plug) throw CliError{rest[0] + ": " + error};
@@ -258,10 +256,9 @@ int CmdWrite(Session& s, StreamPrompter& prompter, const std::vector<std::string
     // With --verify the write is complete only once the radio has been read back.
     run.transfer.announceSuccess = !o.Verify;
     if (!run.transfer.BeginWrite()) throw CliError{run.transfer.LastError()};
-    const Document written = DocumentAsWritten(s, s.doc);
     run.Go();
     if (!o.Verify) return 0;
-    if (!VerifyWrittenRadio(s, run, written, err)) return 1;
+    if (!VerifyWrittenRadio(run, err)) return 1;
     s.Show(kMsgWriteDone);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "cli/ExchangeCommands.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
 #include "exchange/Report.h"
+#include "link/ImageCompare.h"
 #include "link/MemoryMap.h"
 #include "session/Session.h"
 
@@ -93,6 +95,7 @@ int CmdExportCsv(Session& s, const std::vector<std::string>& args, std::ostream&
 
 int CmdImportCsv(Session& s, const std::vector<std::string>& args, std::ostream& err) {
     std::string input, into, model, band, output;
+    CsvImportOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto next = [&] { return OptionValue(args, i); };
@@ -104,26 +107,40 @@ int CmdImportCsv(Session& s, const std::vector<std::string>& args, std::ostream&
             band = next();
         else if (a == "-o" || a == "--output")
             output = next();
+        else if (a == "--merge")
+            options.Merge = true;
+        else if (a == "--renumber")
+            options.Renumber = true;
         else if (!a.empty() && a[0] != '-' && input.empty())
             input = a;
         else
             throw CliError{"unknown option " + a, 2};
     }
-    if (input.empty() || output.empty() || into.empty() == model.empty() || (!into.empty() && !band.empty()))
-        throw CliError{"import --csv needs IN.csv (--into BASE.dat | --model MODEL [--band BAND]) -o OUT.dat", 2};
-    std::ifstream in(input, std::ios::binary);
-    if (!in) throw CliError{input + ": cannot be read", 2};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (input.empty() || output.empty() || into.empty() == model.empty() || (!into.empty() && !band.empty()) ||
+        (options.Merge && into.empty()))
+        throw CliError{"import --csv needs IN.csv (--into BASE.dat [--merge] | --model MODEL [--band BAND]) "
+                       "[--renumber] -o OUT.dat",
+                       2};
+    const std::string text = AsError([&] { return ReadInputFile(input); });
     AsError([&] {
         if (!into.empty())
             OpenDocument(s, into);
         else
             StartNewDocument(s, model, band);
     });
-    const CsvImport result = ImportChannelsCsv(s, text);
-    if (!result.Error.empty()) throw CliError{input + ": " + result.Error + "; nothing written", 2};
+    const CsvImport result = ImportChannelsCsv(s, text, options);
+    // Skipped rows and changed values in line order, skipped first on a line;
+    // the reasons come before an error that no row could be taken.
+    std::vector<std::pair<const ImportNote*, const char*>> notes;
     for (const auto& row : result.Skipped)
-        err << input << ":" << row.Line << ": skipped: " << row.Reason << "\n";
+        notes.emplace_back(&row, "skipped");
+    for (const auto& row : result.Changed)
+        notes.emplace_back(&row, "changed");
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const auto& a, const auto& b) { return a.first->Line < b.first->Line; });
+    for (const auto& [note, kind] : notes)
+        err << input << ":" << note->Line << ": " << kind << ": " << note->Reason << "\n";
+    if (!result.Error.empty()) throw CliError{input + ": " + result.Error + "; nothing written", 2};
     s.doc.DocPath = output;
     if (!SaveDocumentFile(s)) throw CliError{output + ": not saved", 2};
     return result.Skipped.empty() ? 0 : 1;
@@ -159,14 +176,14 @@ int CmdVerify(Session& s, StreamPrompter& prompter, const std::vector<std::strin
     prompter.answerBandQuestion = o.Yes;
     AsError([&] { OpenDocument(s, o.File); });
     const Document file = s.doc;
-    const Document expected = DocumentAsWritten(s, file);
     LinkRun run(s, prompter, o, err);
     AsError([&] {
         if (!run.transfer.BeginVerify()) throw CliError{run.transfer.LastError()};
         run.Go();
     });
-    const auto differences = CompareDocuments(s, expected, run.transfer.ReadDocument(file));
-    out << DifferencesText(differences);
+    // What a write of the file would send to this radio, against what it holds.
+    const auto differences = CompareRadioBytes(run.transfer.BytesToWrite(file), run.transfer.LastBytes());
+    out << ImageDifferencesText(differences);
     return differences.empty() ? 0 : 1;
 }
 
@@ -180,7 +197,8 @@ int CmdReport(Session& s, const std::vector<std::string>& args, std::ostream& ou
     return 0;
 }
 
-bool VerifyWrittenRadio(Session& s, LinkRun& run, const Document& written, std::ostream& err) {
+bool VerifyWrittenRadio(LinkRun& run, std::ostream& err) {
+    const RadioBytes sent = run.transfer.LastBytes();
     if (!run.transfer.BeginVerify())
         throw CliError{"the written radio could not be read back: " + run.transfer.LastError()};
     try {
@@ -188,9 +206,10 @@ bool VerifyWrittenRadio(Session& s, LinkRun& run, const Document& written, std::
     } catch (const CliError& e) {
         throw CliError{"the written radio could not be read back: " + e.Text};
     }
-    const auto differences = CompareDocuments(s, written, run.transfer.ReadDocument(written));
+    const auto differences = CompareRadioBytes(sent, run.transfer.LastBytes());
     if (differences.empty()) return true;
-    err << "pzcps-cli: the write failed: the radio does not hold what was written:\n" << DifferencesText(differences);
+    err << "pzcps-cli: the write failed: the radio does not hold what was written:\n"
+        << ImageDifferencesText(differences);
     return false;
 }
 

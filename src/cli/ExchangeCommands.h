@@ -21,9 +21,9 @@ int CmdVerify(Session& s, StreamPrompter& prompter, const std::vector<std::strin
               std::ostream& err);
 int CmdReport(Session& s, const std::vector<std::string>& args, std::ostream& out);
 
-// After a write: reads the radio back and compares it with what was
-// written; true when it holds exactly that, else the differences are on err.
-bool VerifyWrittenRadio(Session& s, LinkRun& run, const Document& written, std::ostream& err);
+// After a write: reads the radio back and compares every byte it holds with
+// the bytes sent; true when they are the same, else the differences are on err.
+bool VerifyWrittenRadio(LinkRun& run, std::ostream& err);
 // After a read: keeps the backup; a backup that fails is a warning only.
 void BackupAfterRead(Session& s, std::ostream& err);
 

@@ -79,20 +79,27 @@ const std::vector<Command>& Commands() {
          "narrow), TStep, Skip and Power. Exit 1 when a channel with a damaged frequency was left out.",
          {{"-o OUT.csv", "the file to write; standard output without it"}}},
         {"import",
-         "import --csv IN.csv (--into BASE.dat | --model MODEL [--band BAND]) -o OUT.dat",
-         "Replaces the channels of BASE (or of a new document) by the rows of a CSV memory list, through the "
-         "channel setter. A row the radio cannot hold is skipped and listed on stderr with its line and reason, "
-         "never moved to a band edge. Columns are found by their header names. Exit 0 when every row was taken, "
-         "1 when rows were skipped (OUT is still written), 2 on an error (nothing written).",
+         "import --csv IN.csv (--into BASE.dat [--merge] | --model MODEL [--band BAND]) [--renumber] -o OUT.dat",
+         "Puts the rows of a CSV memory list into the channels of BASE (or of a new document), through the "
+         "channel setter; everything else stays. A row naming a channel BASE has keeps every value the file "
+         "does not carry (PTT ID, ID code, scrambler, ..., the transmit frequency of a channel written as off). "
+         "A row the radio cannot hold is skipped and listed on stderr as IN.csv:LINE: skipped: REASON, never "
+         "moved to a band edge; a value taken in another form (a name cut or filtered, a frequency moved onto "
+         "the raster, a tone rounded, a power in watts) is listed as IN.csv:LINE: changed: .... Columns are "
+         "found by their header names in any case; values are read in any case; Power may be Low, Middle, "
+         "High, L, M, H, Mid or watts (the file's largest High, its smallest Low). Exit 0 when every row was "
+         "taken, 1 when rows were skipped (OUT is still written), 2 on an error (nothing written).",
          {{"--into BASE.dat", "everything but the channels comes from this file"},
+          {"--merge", "keep BASE's channels the file does not name (without it they go)"},
           {"--model MODEL", "or from a new document for the model"},
           {"--band BAND", "the band of the new document; the model's first band without it"},
+          {"--renumber", "rows take channels 1, 2, ... in file order (lists numbered from 0)"},
           {"-o OUT.dat", "the file to write"}}},
         {"diff",
          "diff A.dat B.dat [--json]",
          "Lists every difference: channel by channel and field by field as the grid shows them, then the "
-         "radio-wide settings by the names set takes, then model and band. Exit 0 when equal, 1 when they "
-         "differ, 2 on an error.",
+         "radio-wide settings by the names set takes and the factory test frequencies (TestFreqs.N), then "
+         "model and band. Exit 0 when equal, 1 when they differ, 2 on an error.",
          {{"--json", "as one JSON object"}}},
         {"report",
          "report FILE [-o OUT.html]",
@@ -112,12 +119,14 @@ const std::vector<Command>& Commands() {
          {{"--port DEVICE", "a terminal device"},
           {"--password PW", "the radio's programming password"},
           {"--yes", "answers yes to a radio of the other band of the same group"},
-          {"--verify", "reads the radio back and compares: a difference fails the write (exit 1), listed"}}},
+          {"--verify", "reads the radio back and compares every byte with the bytes sent: a difference fails "
+                       "the write (exit 1), listed by field or address"}}},
         {"verify",
          "verify --port DEVICE [--password PW] FILE",
-         "Reads the radio (no file is changed) and compares it with FILE as it would be written to the radio, "
-         "printing the differences as diff does. Exit 0 when the radio holds FILE, 1 when it differs, 2 on an "
-         "error.",
+         "Reads the radio (no file is changed) and compares every byte it holds with the bytes a write of FILE "
+         "would send, one line a difference: the field (Channels[5].IdCode, TestFreqs.2, OptFeatures.Tot) or, "
+         "for filler, the address, with the bytes sent and read. Exit 0 when the radio holds FILE, 1 when it "
+         "differs, 2 on an error.",
          {{"--port DEVICE", "a terminal device"}, {"--password PW", "the radio's programming password"}}},
         {"info",
          "info --port DEVICE [--json]",

@@ -9,6 +9,7 @@
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
+#include "codec/GbkText.h"
 #include "codec/TextHelpers.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
@@ -109,20 +110,23 @@ std::string ColumnKey(std::string_view name) {
     return ToUpperAscii(TrimBlanks(name));
 }
 
+using Columns = std::map<std::string, std::size_t>;
+
 // The row's values under the header's names; a missing column reads as empty.
 class Row {
   public:
-    Row(const std::map<std::string, std::size_t>& columns, const CsvRecord& record)
-        : columns_(columns), record_(record) {}
+    Row(const Columns& columns, const std::vector<std::string>& fields) : columns_(columns), fields_(fields) {}
     std::string operator[](const char* name) const {
         auto it = columns_.find(ColumnKey(name));
-        if (it == columns_.end() || it->second >= record_.Fields.size()) return "";
-        return TrimBlanks(record_.Fields[it->second]);
+        if (it == columns_.end() || it->second >= fields_.size()) return "";
+        return TrimBlanks(fields_[it->second]);
     }
+    // The file has the column at all (a row may still leave it empty).
+    bool Has(const char* name) const { return columns_.count(ColumnKey(name)) != 0; }
 
   private:
-    const std::map<std::string, std::size_t>& columns_;
-    const CsvRecord& record_;
+    const Columns& columns_;
+    const std::vector<std::string>& fields_;
 };
 
 struct Refusal {
@@ -145,6 +149,12 @@ std::string Quoted(const std::string& value) {
     return "\"" + out + "\"";
 }
 
+// A note on a value taken in another form: `Name "W1AW-R" -> "W1AWR" (why)`.
+std::string ChangeNote(const std::string& what, const std::string& from, const std::string& to,
+                       const std::string& why) {
+    return what + " " + Quoted(from) + " -> " + Quoted(to) + " (" + why + ")";
+}
+
 std::optional<int> CtcssIndex(const std::string& text) {
     auto v = ParseNumber(text);
     if (!v) return std::nullopt;
@@ -154,8 +164,15 @@ std::optional<int> CtcssIndex(const std::string& text) {
     return std::nullopt;
 }
 
-int CtcssOrRefuse(const std::string& column, const std::string& text) {
-    if (auto i = CtcssIndex(text)) return *i;
+using Notes = std::vector<std::string>;
+
+int CtcssOrRefuse(const std::string& column, const std::string& text, Notes& notes) {
+    if (auto i = CtcssIndex(text)) {
+        const std::string& listed = CtcssText(*i);
+        if (std::fabs(*ParseNumber(listed) - *ParseNumber(text)) > 1e-9)
+            notes.push_back(ChangeNote(column, text, listed, "rounded to the radio's tone list"));
+        return *i;
+    }
     throw Refusal{column + " " + (text.empty() ? "is empty" : Quoted(text) + " is not a CTCSS tone of the radio")};
 }
 
@@ -173,9 +190,15 @@ int DcsOrRefuse(const std::string& column, const std::string& code, char polarit
 
 struct Tones {
     int Rx = 0, Tx = 0;
+    bool operator==(const Tones&) const = default;
 };
 
-Tones TonesOf(const Row& row) {
+// A word from a fixed set, in whatever letter case the file has it.
+bool Is(const std::string& value, const char* word) {
+    return EqualsNoCase(value, word);
+}
+
+Tones TonesOf(const Row& row, Notes& notes) {
     const std::string mode = row["Tone"];
     std::string polarity = ToUpperAscii(row["DtcsPolarity"]);
     if (polarity.empty()) polarity = kPlaceholderPolarity;
@@ -185,25 +208,26 @@ Tones TonesOf(const Row& row) {
         return polarity[static_cast<std::size_t>(i)];
     };
     if (mode.empty()) return {};
-    if (mode == "Tone") return {0, CtcssOrRefuse("rToneFreq", row["rToneFreq"])};
-    if (mode == "TSQL") {
-        const int tone = CtcssOrRefuse("cToneFreq", row["cToneFreq"]);
+    if (Is(mode, "Tone")) return {0, CtcssOrRefuse("rToneFreq", row["rToneFreq"], notes)};
+    if (Is(mode, "TSQL")) {
+        const int tone = CtcssOrRefuse("cToneFreq", row["cToneFreq"], notes);
         return {tone, tone};
     }
-    if (mode == "DTCS")
+    if (Is(mode, "DTCS"))
         return {DcsOrRefuse("DtcsCode", row["DtcsCode"], side(1)), DcsOrRefuse("DtcsCode", row["DtcsCode"], side(0))};
-    if (mode != "Cross") throw Refusal{"Tone " + Quoted(mode) + " is not empty, Tone, TSQL, DTCS or Cross"};
+    if (!Is(mode, "Cross")) throw Refusal{"Tone " + Quoted(mode) + " is not empty, Tone, TSQL, DTCS or Cross"};
     const std::string cross = row["CrossMode"];
     static const char* const kCross[] = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "->Tone",
                                          "->DTCS",     "DTCS->",     "DTCS->DTCS"};
-    if (std::find(std::begin(kCross), std::end(kCross), cross) == std::end(kCross))
-        throw Refusal{"CrossMode " + Quoted(cross) + " is not one the radio can hold"};
-    const std::size_t arrow = cross.find("->");
-    const std::string left = cross.substr(0, arrow), right = cross.substr(arrow + 2);
+    auto known = std::find_if(std::begin(kCross), std::end(kCross), [&](const char* c) { return Is(cross, c); });
+    if (known == std::end(kCross)) throw Refusal{"CrossMode " + Quoted(cross) + " is not one the radio can hold"};
+    const std::string canonical = *known;
+    const std::size_t arrow = canonical.find("->");
+    const std::string left = canonical.substr(0, arrow), right = canonical.substr(arrow + 2);
     Tones t;
-    if (left == "Tone") t.Tx = CtcssOrRefuse("rToneFreq", row["rToneFreq"]);
+    if (left == "Tone") t.Tx = CtcssOrRefuse("rToneFreq", row["rToneFreq"], notes);
     if (left == "DTCS") t.Tx = DcsOrRefuse("DtcsCode", row["DtcsCode"], side(0));
-    if (right == "Tone") t.Rx = CtcssOrRefuse("cToneFreq", row["cToneFreq"]);
+    if (right == "Tone") t.Rx = CtcssOrRefuse("cToneFreq", row["cToneFreq"], notes);
     if (right == "DTCS") t.Rx = DcsOrRefuse("RxDtcsCode", row["RxDtcsCode"], side(1));
     return t;
 }
@@ -219,101 +243,289 @@ void RefuseOutsideBand(const Band& band, const char* what, double mhz) {
         throw Refusal{std::string(what) + " " + SixDecimals(mhz) + " MHz is outside the band " + band.BandText};
 }
 
-// One row made ready for the setter: every value checked.
+// A wattage as other programs write the power: "5.0W", "1W", "0.5 w".
+std::optional<double> Wattage(const std::string& text) {
+    if (text.size() < 2 || (text.back() != 'W' && text.back() != 'w')) return std::nullopt;
+    const std::string number = TrimBlanks(text.substr(0, text.size() - 1));
+    if (number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    auto v = ParseNumber(number);
+    if (!v || *v <= 0) return std::nullopt;
+    return v;
+}
+
+// How the file's power column is read: the radio's own level names in any
+// case, their short forms, and wattages placed by the wattages the whole
+// file uses (the largest High, the smallest Low, any between Middle; a
+// single wattage is High).
+struct PowerReading {
+    std::vector<std::string> Names; // the radio's levels: Low, Middle, High
+    double LowestWatts = 0, HighestWatts = 0;
+
+    int Level(const std::string& text, Notes& notes) const {
+        for (std::size_t i = 0; i < Names.size(); ++i)
+            if (Is(text, Names[i].c_str())) return static_cast<int>(i);
+        static const struct {
+            const char* Word;
+            int Level;
+        } kShort[] = {{"L", 0}, {"Lo", 0}, {"M", 1}, {"Mid", 1}, {"Med", 1}, {"Medium", 1}, {"H", 2}, {"Hi", 2}};
+        for (const auto& alias : kShort)
+            if (Is(text, alias.Word) && alias.Level < static_cast<int>(Names.size())) {
+                notes.push_back(ChangeNote("Power", text, Names[alias.Level], "the radio's name for the level"));
+                return alias.Level;
+            }
+        if (auto w = Wattage(text)) {
+            const int level = *w >= HighestWatts ? 2 : (*w <= LowestWatts ? 0 : 1);
+            const char* why = level == 2 ? "the highest wattage in the file"
+                                         : (level == 0 ? "the lowest wattage in the file"
+                                                       : "a wattage between the "
+                                                         "lowest and the highest");
+            notes.push_back(ChangeNote("Power", text, Names[static_cast<std::size_t>(level)], why));
+            return level;
+        }
+        std::string allowed;
+        for (const auto& name : Names)
+            allowed += (allowed.empty() ? "" : ", ") + name;
+        throw Refusal{"Power " + Quoted(text) + " is not one of " + allowed + " or a wattage such as 5W"};
+    }
+};
+
+// What a row says about one channel, each part only where the file carries
+// it: a column the file does not have leaves the channel's value as it is.
 struct ChannelRow {
     int Line = 0;
     int Number = 0;
-    double Rx = 0, Tx = 0;
+    double Rx = 0;
+    std::string RxText;
+    bool HasDuplex = false;
+    double Tx = 0;
+    std::string TxText; // the transmit frequency as the row gives it
     bool TxInhibit = false;
-    Tones Tone;
-    int Power = 2;
-    int Skip = 0;
+    std::optional<Tones> Tone;
     std::optional<int> Spacing;
-    std::string Name;
+    std::string ModeText;
+    std::optional<int> Skip;
+    std::optional<int> Power;
+    std::optional<std::string> Name; // as the record keeps it (GBK bytes)
+    std::string NameText;            // as the file gives it (UTF-8)
+    Notes Changed;                   // values taken in another form, for the report
 };
 
-ChannelRow ParseRow(Session& s, const Row& row, const std::vector<std::string>& powerNames) {
+ChannelRow ParseRow(Session& s, const Row& row, const PowerReading& power, int number) {
     ChannelRow c;
-    const std::string location = row["Location"];
-    auto n = ParseInt16(location);
-    if (!n || location.find_first_not_of("0123456789") != std::string::npos || *n < 1 || *n > 128)
-        throw Refusal{"Location " + Quoted(location) + " is not a channel number 1..128"};
-    c.Number = *n;
-    c.Rx = MhzOrRefuse("Frequency", row["Frequency"]);
+    if (number != 0) {
+        c.Number = number;
+    } else {
+        const std::string location = row["Location"];
+        auto n = ParseInt16(location);
+        if (!n || location.find_first_not_of("0123456789") != std::string::npos || *n < 1 || *n > 128)
+            throw Refusal{"Location " + Quoted(location) + " is not a channel number 1..128" +
+                          (location == "0" ? " (a list numbered from 0 is read with --renumber)" : "")};
+        c.Number = *n;
+    }
+    c.RxText = row["Frequency"];
+    c.Rx = MhzOrRefuse("Frequency", c.RxText);
     RefuseOutsideBand(s.band(), "Frequency", c.Rx);
 
+    c.HasDuplex = row.Has("Duplex");
     const std::string duplex = row["Duplex"];
     const std::string offsetText = row["Offset"];
     const double offset = offsetText.empty() ? 0.0 : MhzOrRefuse("Offset", offsetText);
-    if (duplex.empty() || duplex == "off")
+    if (duplex.empty() || Is(duplex, "off"))
         c.Tx = c.Rx;
     else if (duplex == "+")
         c.Tx = c.Rx + offset;
     else if (duplex == "-")
         c.Tx = c.Rx - offset;
-    else if (duplex == "split")
+    else if (Is(duplex, "split"))
         c.Tx = offset;
     else
         throw Refusal{"Duplex " + Quoted(duplex) + " is not empty, +, -, split or off"};
-    c.TxInhibit = duplex == "off";
+    c.TxText = Is(duplex, "split") ? offsetText : SixDecimals(c.Tx);
+    c.TxInhibit = Is(duplex, "off");
     RefuseOutsideBand(s.band(), "the transmit frequency", c.Tx);
 
-    c.Tone = TonesOf(row);
+    if (row.Has("Tone")) c.Tone = TonesOf(row, c.Changed);
 
-    const std::string mode = row["Mode"];
-    if (mode == "NFM")
+    c.ModeText = row["Mode"];
+    if (Is(c.ModeText, "NFM"))
         c.Spacing = 0;
-    else if (mode == "FM")
+    else if (Is(c.ModeText, "FM"))
         c.Spacing = 2;
-    else if (!mode.empty())
-        throw Refusal{"Mode " + Quoted(mode) + " is not FM or NFM"};
+    else if (!c.ModeText.empty())
+        throw Refusal{"Mode " + Quoted(c.ModeText) + " is not FM or NFM"};
 
-    const std::string skip = row["Skip"];
-    if (skip == "S")
-        c.Skip = 1;
-    else if (!skip.empty() && skip != "P")
-        throw Refusal{"Skip " + Quoted(skip) + " is not empty or S"};
-
-    const std::string power = row["Power"];
-    if (!power.empty()) {
-        auto it = std::find_if(powerNames.begin(), powerNames.end(),
-                               [&](const std::string& name) { return EqualsNoCase(name, power); });
-        if (it == powerNames.end()) {
-            std::string allowed;
-            for (const auto& name : powerNames)
-                allowed += (allowed.empty() ? "" : ", ") + name;
-            throw Refusal{"Power " + Quoted(power) + " is not one of " + allowed};
-        }
-        c.Power = static_cast<int>(it - powerNames.begin());
+    if (row.Has("Skip")) {
+        const std::string skip = row["Skip"];
+        if (Is(skip, "S"))
+            c.Skip = 1;
+        else if (Is(skip, "P")) {
+            c.Skip = 0;
+            c.Changed.push_back(ChangeNote("Skip", skip, "", "the radio has no priority scan list: not skipped"));
+        } else if (skip.empty())
+            c.Skip = 0;
+        else
+            throw Refusal{"Skip " + Quoted(skip) + " is not empty, S or P"};
     }
-    c.Name = row["Name"];
+
+    const std::string powerText = row["Power"];
+    if (!powerText.empty()) c.Power = power.Level(powerText, c.Changed);
+
+    if (row.Has("Name")) {
+        c.NameText = row["Name"];
+        // The file is UTF-8; the radio keeps its own code page.
+        c.Name = Utf8ToGbk(c.NameText).value_or(c.NameText);
+    }
     return c;
 }
 
-void StoreRow(Session& s, const ChannelRow& c, const CodePlugRecord& before) {
+// The row our own export writes for a channel: what the file would have to
+// say for the channel to stay exactly as it is. Nothing for a channel whose
+// receive frequency cannot be read.
+std::optional<std::vector<std::string>> ExportFields(Session& s, const ChannelRecord& ch, const ListBox& power,
+                                                     bool band24x) {
+    auto rx = ParseNumber(StoredFreToText(s.band(), FieldValue(ch.RxFreq), nullptr));
+    if (!HasReceiveFrequency(ch) || !IsNumeric(FieldValue(ch.RxFreq)) || !rx) return std::nullopt;
+    std::string duplex, offset = SixDecimals(0);
+    if (ch.TxInhibit != 0) {
+        duplex = "off";
+    } else if (ch.TxOffsetDir == kOffsetPlus || ch.TxOffsetDir == kOffsetMinus) {
+        const double o =
+            std::fabs(ParseNumber(StoredOffsetToText(FieldValue(ch.TxOffset), ch.TxOffsetDir)).value_or(0));
+        if (TenHzUnits(o) != 0) {
+            duplex = ch.TxOffsetDir == kOffsetPlus ? "+" : "-";
+            offset = SixDecimals(o);
+        }
+    }
+    const ToneColumns t = ToneColumnsOf(ch.RxTone, ch.TxTone);
+    const std::string step = ch.RxStepKind == 0 ? "5.00" : (band24x ? "12.50" : "6.25");
+    const std::string powerName =
+        ch.TxPower >= 0 && ch.TxPower < static_cast<int>(power.Items.size()) ? power.Items[ch.TxPower] : "";
+    return std::vector<std::string>{std::to_string(ch.Number),
+                                    GbkToUtf8(FieldValue(ch.Name)),
+                                    SixDecimals(*rx),
+                                    duplex,
+                                    offset,
+                                    t.Tone,
+                                    t.rToneFreq,
+                                    t.cToneFreq,
+                                    t.DtcsCode,
+                                    t.DtcsPolarity,
+                                    t.RxDtcsCode,
+                                    t.CrossMode,
+                                    ch.Spacing == 0 ? "NFM" : "FM",
+                                    step,
+                                    ch.ScanSkip != 0 ? "S" : "",
+                                    powerName,
+                                    "",
+                                    "",
+                                    "",
+                                    "",
+                                    ""};
+}
+
+const Columns& ExportColumns() {
+    static const Columns columns = [] {
+        Columns c;
+        std::string header = kChannelCsvHeader;
+        std::size_t i = 0, at = 0;
+        while (at <= header.size()) {
+            const std::size_t comma = std::min(header.find(',', at), header.size());
+            c.emplace(ColumnKey(header.substr(at, comma - at)), i++);
+            at = comma + 1;
+        }
+        return c;
+    }();
+    return columns;
+}
+
+std::string StoredRxText(Session& s, const ChannelRecord& ch) {
+    return StoredFreToText(s.band(), FieldValue(ch.RxFreq), nullptr);
+}
+
+std::string StoredTxText(Session& s, const ChannelRecord& ch) {
+    return TxFreText(s.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir, false, nullptr);
+}
+
+bool SameMhz(double a, double b) {
+    return TenHzUnits(a) == TenHzUnits(b);
+}
+
+std::string NameChangeReason(const std::string& given) {
+    std::string upper;
+    for (char c : ToUpperAscii(given))
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) upper += c;
+    const bool filtered = upper != given && upper != ToUpperAscii(given);
+    const bool lower = ToUpperAscii(given) != given;
+    const bool cut = upper.size() > 5;
+    std::string why = "the radio takes ";
+    if (cut) why += "up to 5 characters";
+    if (cut && (filtered || lower)) why += ", ";
+    if (filtered || lower) why += "A-Z and 0-9";
+    return why;
+}
+
+// Stores the row into channel n through the setter, the way typing it into
+// the grid does. A channel the document already has (base) keeps every value
+// the row does not carry or gives as the channel already has it, so that a
+// file exported from a document and read back into it changes nothing.
+void StoreRow(Session& s, ChannelRow& c, const ChannelRow* base) {
     const int n = c.Number;
-    SetChannelCell(s, n, kColRxFreq, PlainNumberText(c.Rx));
-    SetChannelCell(s, n, kColTx, PlainNumberText(c.Tx));
+    auto set = [&](int code, const std::string& value) { SetChannelCell(s, n, code, value); };
+    auto channel = [&]() -> ChannelRecord& { return s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, n)]; };
+
+    const bool rxChanged = !base || !SameMhz(base->Rx, c.Rx);
+    if (rxChanged) {
+        set(kColRxFreq, PlainNumberText(c.Rx));
+        if (FindChannel(s.doc.CodePlug, n) < 0) return; // the table is full
+        if (auto stored = ParseNumber(StoredRxText(s, channel())); stored && !SameMhz(*stored, c.Rx))
+            c.Changed.push_back(
+                ChangeNote("Frequency", c.RxText, StoredRxText(s, channel()), "moved onto the radio's raster"));
+    }
+    if (!base || c.HasDuplex) {
+        if (c.TxInhibit) {
+            if (!base || !base->TxInhibit) set(kColTxInhibit, "1");
+        } else {
+            if (base && base->TxInhibit) set(kColTxInhibit, "0");
+            if (rxChanged || (base && (base->TxInhibit || !SameMhz(base->Tx, c.Tx)))) {
+                set(kColTx, PlainNumberText(c.Tx));
+                // A simplex row's transmit frequency moves with the receive one, noted above.
+                const bool simplex = SameMhz(c.Tx, c.Rx);
+                if (auto stored = ParseNumber(StoredTxText(s, channel()));
+                    stored && !SameMhz(*stored, c.Tx) && !simplex)
+                    c.Changed.push_back(ChangeNote("the transmit frequency", c.TxText, StoredTxText(s, channel()),
+                                                   "the offset moved onto the radio's raster"));
+            }
+        }
+    }
     // Setting one tone while both are off sets the other too: the tone that
     // is on goes first, the other then stands as it is given.
-    if (c.Tone.Tx != 0) {
-        SetChannelCell(s, n, kColTxTone, std::to_string(c.Tone.Tx));
-        SetChannelCell(s, n, kColRxTone, std::to_string(c.Tone.Rx));
-    } else {
-        SetChannelCell(s, n, kColRxTone, std::to_string(c.Tone.Rx));
-        SetChannelCell(s, n, kColTxTone, std::to_string(c.Tone.Tx));
+    const Tones tones = c.Tone.value_or(Tones{});
+    if (!base || (c.Tone && (!base->Tone || *base->Tone != *c.Tone))) {
+        if (tones.Tx != 0) {
+            set(kColTxTone, std::to_string(tones.Tx));
+            set(kColRxTone, std::to_string(tones.Rx));
+        } else {
+            set(kColRxTone, std::to_string(tones.Rx));
+            set(kColTxTone, std::to_string(tones.Tx));
+        }
     }
-    SetChannelCell(s, n, kColTxPower, std::to_string(c.Power));
-    SetChannelCell(s, n, kColScanSkip, std::to_string(c.Skip));
-    SetChannelCell(s, n, kColTxInhibit, c.TxInhibit ? "1" : "0");
-    if (c.Spacing) {
-        // FM is wide: a channel that was 20 kHz wide in the document stays so.
-        int spacing = *c.Spacing;
-        const int old = FindChannel(before, n);
-        if (spacing == 2 && old >= 0 && before.Channels[old].Spacing == 1) spacing = 1;
-        SetChannelCell(s, n, kColSpacing, std::to_string(spacing));
+    if (!base || (c.Power && base->Power != c.Power)) set(kColTxPower, std::to_string(c.Power.value_or(2)));
+    if (!base || (c.Skip && base->Skip != c.Skip)) set(kColScanSkip, std::to_string(c.Skip.value_or(0)));
+    if (c.Spacing && (!base || base->Spacing != c.Spacing)) {
+        set(kColSpacing, std::to_string(*c.Spacing));
+        if (*c.Spacing == 2) c.Changed.push_back(ChangeNote("Mode", c.ModeText, "25K", "FM is taken as 25 kHz wide"));
     }
-    SetChannelCell(s, n, kColName, c.Name);
+    if (c.Name && (!base || base->Name != c.Name)) {
+        set(kColName, *c.Name);
+        const std::string stored = FieldValue(channel().Name);
+        if (stored != *c.Name)
+            c.Changed.push_back(ChangeNote("Name", c.NameText, GbkToUtf8(stored), NameChangeReason(*c.Name)));
+    }
+}
+
+bool BlankRecord(const CsvRecord& record) {
+    return std::all_of(record.Fields.begin(), record.Fields.end(),
+                       [](const std::string& f) { return TrimBlanks(f).empty(); });
 }
 
 } // namespace
@@ -332,87 +544,73 @@ CsvExport ExportChannelsCsv(Session& s) {
               [&](int a, int b) { return plug.Channels[a].Number < plug.Channels[b].Number; });
     for (int slot : slots) {
         const ChannelRecord& ch = plug.Channels[slot];
-        auto rx = ParseNumber(StoredFreToText(s.band(), FieldValue(ch.RxFreq), nullptr));
-        if (!HasReceiveFrequency(ch) || !IsNumeric(FieldValue(ch.RxFreq)) || !rx) {
+        const auto fields = ExportFields(s, ch, power, band24x);
+        if (!fields) {
             out.DamagedChannels.push_back(ch.Number);
             continue;
         }
-        std::string duplex, offset = SixDecimals(0);
-        if (ch.TxInhibit != 0) {
-            duplex = "off";
-        } else if (ch.TxOffsetDir == kOffsetPlus || ch.TxOffsetDir == kOffsetMinus) {
-            const double o =
-                std::fabs(ParseNumber(StoredOffsetToText(FieldValue(ch.TxOffset), ch.TxOffsetDir)).value_or(0));
-            if (TenHzUnits(o) != 0) {
-                duplex = ch.TxOffsetDir == kOffsetPlus ? "+" : "-";
-                offset = SixDecimals(o);
-            }
-        }
-        const ToneColumns t = ToneColumnsOf(ch.RxTone, ch.TxTone);
-        const std::string step = ch.RxStepKind == 0 ? "5.00" : (band24x ? "12.50" : "6.25");
-        const std::string powerName =
-            ch.TxPower >= 0 && ch.TxPower < static_cast<int>(power.Items.size()) ? power.Items[ch.TxPower] : "";
-        const std::vector<std::string> fields = {std::to_string(ch.Number),
-                                                 FieldValue(ch.Name),
-                                                 SixDecimals(*rx),
-                                                 duplex,
-                                                 offset,
-                                                 t.Tone,
-                                                 t.rToneFreq,
-                                                 t.cToneFreq,
-                                                 t.DtcsCode,
-                                                 t.DtcsPolarity,
-                                                 t.RxDtcsCode,
-                                                 t.CrossMode,
-                                                 ch.Spacing == 0 ? "NFM" : "FM",
-                                                 step,
-                                                 ch.ScanSkip != 0 ? "S" : "",
-                                                 powerName,
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 "",
-                                                 ""};
         std::string line;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            line += (i ? "," : "") + CsvField(fields[i]);
+        for (std::size_t i = 0; i < fields->size(); ++i)
+            line += (i ? "," : "") + CsvField((*fields)[i]);
         out.Text += line + "\r\n";
     }
     return out;
 }
 
-CsvImport ImportChannelsCsv(Session& s, std::string_view text) {
+CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOptions& options) {
     CsvImport result;
-    const auto records = ParseCsv(text);
+    std::vector<CsvRecord> records;
+    try {
+        records = ParseCsv(text);
+    } catch (const CsvSyntaxError& e) {
+        result.Error = "line " + std::to_string(e.Line) + ": " + e.Reason;
+        return result;
+    }
     if (records.empty()) {
         result.Error = "the file is empty: a header line is needed";
         return result;
     }
-    std::map<std::string, std::size_t> columns;
+    Columns columns;
     for (std::size_t i = 0; i < records[0].Fields.size(); ++i)
         columns.emplace(ColumnKey(records[0].Fields[i]), i);
-    for (const char* needed : {"Location", "Frequency"})
+    for (const char* needed : {"Location", "Frequency"}) {
+        if (options.Renumber && std::string(needed) == "Location") continue;
         if (!columns.count(ColumnKey(needed))) {
             result.Error = std::string("the header line has no ") + needed + " column";
             if (records[0].Fields.size() == 1 && records[0].Fields[0].find(';') != std::string::npos)
                 result.Error += " (its fields are separated by \";\", not by commas)";
             return result;
         }
+    }
 
-    std::vector<std::string> powerNames;
+    PowerReading power;
+    const bool band24x = Is24xBandText(s.band().BandText);
+    ListBox powerList;
     {
         EnglishTexts english(s);
-        powerNames = GridListFor(s, kPowerColumn).Items;
+        powerList = GridListFor(s, kPowerColumn);
     }
+    power.Names = powerList.Items;
+    bool anyWatts = false;
+    for (std::size_t r = 1; r < records.size(); ++r)
+        if (auto w = Wattage(Row(columns, records[r].Fields)["Power"])) {
+            power.LowestWatts = anyWatts ? std::min(power.LowestWatts, *w) : *w;
+            power.HighestWatts = anyWatts ? std::max(power.HighestWatts, *w) : *w;
+            anyWatts = true;
+        }
+
     std::vector<ChannelRow> rows;
     std::map<int, int> lineOfChannel;
+    int position = 0;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
-        if (std::all_of(record.Fields.begin(), record.Fields.end(),
-                        [](const std::string& f) { return TrimBlanks(f).empty(); }))
-            continue;
+        if (BlankRecord(record)) continue;
+        ++position;
         try {
-            ChannelRow c = ParseRow(s, Row(columns, record), powerNames);
+            if (options.Renumber && position > 128)
+                throw Refusal{"row " + std::to_string(position) + " would be channel " + std::to_string(position) +
+                              ": the radio has 128"};
+            ChannelRow c = ParseRow(s, Row(columns, record.Fields), power, options.Renumber ? position : 0);
             auto [it, fresh] = lineOfChannel.emplace(c.Number, record.Line);
             if (!fresh)
                 throw Refusal{"channel " + std::to_string(c.Number) + " is already given on line " +
@@ -429,18 +627,41 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text) {
     }
     std::sort(rows.begin(), rows.end(), [](const ChannelRow& a, const ChannelRow& b) { return a.Number < b.Number; });
 
-    // The memory channels go; the VFO stays, and comes last again.
-    const CodePlugRecord before = s.doc.CodePlug;
     auto& plug = s.doc.CodePlug;
-    for (int slot = UsedChannels(plug) - 1; slot >= 0; --slot)
-        if (plug.Channels[slot].Number != kVfoNumber) RemoveChannelSlot(plug, slot);
+    // Replacing: the memory channels the file does not name go. Merging:
+    // they stay. The VFO always stays.
+    if (!options.Merge)
+        for (int slot = UsedChannels(plug) - 1; slot >= 0; --slot) {
+            const int n = plug.Channels[slot].Number;
+            if (n != kVfoNumber && !lineOfChannel.count(n)) RemoveChannelSlot(plug, slot);
+        }
+    const int kept = UsedChannels(plug);
     const bool useOffset = s.habits.UseOffsetFre;
     s.habits.UseOffsetFre = false;
-    for (const ChannelRow& c : rows)
-        StoreRow(s, c, before);
+    for (ChannelRow& c : rows) {
+        std::optional<ChannelRow> base;
+        const int slot = FindChannel(plug, c.Number);
+        if (slot >= 0) {
+            // A channel that cannot be read as a row (damaged, or holding
+            // what the file could not say) takes every value the row has.
+            base = ChannelRow{};
+            base->Rx = -1;
+            if (auto fields = ExportFields(s, plug.Channels[slot], powerList, band24x)) try {
+                    base = ParseRow(s, Row(ExportColumns(), *fields), power, 0);
+                } catch (const Refusal&) {
+                }
+        }
+        StoreRow(s, c, base ? &*base : nullptr);
+        for (auto& note : c.Changed)
+            result.Changed.push_back({c.Line, std::move(note)});
+    }
     s.habits.UseOffsetFre = useOffset;
+    // Channels added go after the VFO; it comes last again.
     const int vfo = FindChannel(plug, kVfoNumber);
-    if (vfo >= 0) std::rotate(&plug.Channels[vfo], &plug.Channels[vfo + 1], &plug.Channels[UsedChannels(plug)]);
+    if (vfo >= 0 && UsedChannels(plug) > kept)
+        std::rotate(&plug.Channels[vfo], &plug.Channels[vfo + 1], &plug.Channels[UsedChannels(plug)]);
+    std::stable_sort(result.Changed.begin(), result.Changed.end(),
+                     [](const ImportNote& a, const ImportNote& b) { return a.Line < b.Line; });
     CheckChannelRefs(s);
     result.Taken = static_cast<int>(rows.size());
     s.changes.Announce(Change::AllChannels);

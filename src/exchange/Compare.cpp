@@ -7,6 +7,8 @@
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
+#include "codec/GbkText.h"
+#include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
 #include "features/FeatureSettings.h"
 #include "session/Session.h"
@@ -53,9 +55,17 @@ std::vector<std::pair<std::string, std::string>> DescribeChannel(const Session& 
             else
                 text = ListText(EditListFor(s, f.DialogIndex).Items, v);
         }
-        out.emplace_back(f.Name, text);
+        // Texts are the radio's code page; they are compared and shown as UTF-8.
+        out.emplace_back(f.Name, GbkToUtf8(text));
     }
     return out;
+}
+
+// A test frequency as MHz ("435.10000"), empty when the slot holds none.
+std::string TestFreqText(const std::string& stored) {
+    if (stored.empty() || stored == "FFFFFFFF") return "";
+    if (stored.size() != 8 || !IsNumeric(stored)) return stored;
+    return std::to_string(std::stoi(stored.substr(0, 3))) + "." + stored.substr(3);
 }
 
 Described Describe(Session& s) {
@@ -67,6 +77,15 @@ Described Describe(Session& s) {
             d.Channels.emplace(ch.Number, DescribeChannel(s, ch));
     }
     d.Settings = ShownSettings(s);
+    for (auto& setting : d.Settings)
+        setting.Text = GbkToUtf8(setting.Text);
+    // The factory test frequencies, which no window shows, by slot: receive
+    // and transmit.
+    for (int k = 0; k < kTestFreqCount; ++k) {
+        const TestFreqEntry& t = plug.TestFreqs[static_cast<std::size_t>(k)];
+        const std::string f1 = TestFreqText(FieldValue(t.Freq1)), f2 = TestFreqText(FieldValue(t.Freq2));
+        d.Settings.push_back({"TestFreqs." + std::to_string(k + 1), f1.empty() && f2.empty() ? "" : f1 + " " + f2});
+    }
     d.Model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
     d.Band = s.band().BandText;
     return d;

@@ -8,21 +8,22 @@ std::vector<CsvRecord> ParseCsv(std::string_view text) {
     CsvRecord record;
     std::string field;
     bool quoted = false;     // inside quotes
-    bool fieldBegun = false; // the record has a field under way (even an empty one)
-    int line = 1;
+    bool fieldBegun = false; // the field has a character or its opening quote
+    bool lineBegun = false;  // the record has a field under way (even an empty one)
+    int line = 1, quoteLine = 0;
     record.Line = 1;
     auto endRecord = [&] {
-        const bool blank = !fieldBegun && record.Fields.empty();
-        if (!blank) {
+        if (lineBegun) {
             record.Fields.push_back(std::move(field));
             records.push_back(std::move(record));
         }
         record = CsvRecord{};
         field.clear();
-        fieldBegun = false;
+        fieldBegun = lineBegun = false;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        const bool crlf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
         if (quoted) {
             if (c == '"') {
                 if (i + 1 < text.size() && text[i + 1] == '"') {
@@ -32,30 +33,34 @@ std::vector<CsvRecord> ParseCsv(std::string_view text) {
                     quoted = false;
                 }
             } else {
-                if (c == '\n') ++line;
+                // A line break inside quotes is part of the field.
+                if (c == '\n' || (c == '\r' && !crlf)) ++line;
                 field += c;
             }
             continue;
         }
-        if (c == '"') {
+        if (c == '"' && !fieldBegun) {
             quoted = true;
-            fieldBegun = true;
+            quoteLine = line;
+            fieldBegun = lineBegun = true;
         } else if (c == ',') {
             record.Fields.push_back(std::move(field));
             field.clear();
-            fieldBegun = true;
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            fieldBegun = false;
+            lineBegun = true;
+        } else if (crlf) {
             // the line feed ends the record
-        } else if (c == '\n') {
+        } else if (c == '\n' || c == '\r') {
             endRecord();
             ++line;
             record.Line = line;
         } else {
             field += c;
-            fieldBegun = true;
+            fieldBegun = lineBegun = true;
         }
     }
-    if (fieldBegun || !record.Fields.empty()) endRecord();
+    if (quoted) throw CsvSyntaxError{quoteLine, "a quoted field begins here and is never closed"};
+    endRecord();
     return records;
 }
 

@@ -1,16 +1,13 @@
 #include "link/MemoryMap.h"
 
-#include "codeplug/ModelBand.h"
-#include <iconv.h>
-
-#include <cerrno>
-
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
+#include "codeplug/ModelBand.h"
 #include "session/Session.h"
 
 namespace pz {
@@ -115,16 +112,17 @@ uint8_t ToneByte(int tone) {
 struct ChannelBits {
     int16_t ChannelRecord::*Member;
     int Byte, Width, Shift;
+    const char* Name;
 };
 constexpr ChannelBits kChannelBits[] = {
-    {&ChannelRecord::RxStepKind, 7, 1, 6},  {&ChannelRecord::TxStepKind, 7, 1, 5},
-    {&ChannelRecord::Scramble, 7, 1, 4},    {&ChannelRecord::BusyLock, 7, 2, 2},
-    {&ChannelRecord::RevTalkMode, 7, 1, 1}, {&ChannelRecord::TxInhibit, 7, 1, 0},
-    {&ChannelRecord::Talkaround, 8, 1, 6},  {&ChannelRecord::PttId, 8, 2, 2},
-    {&ChannelRecord::Whisper, 8, 1, 1},     {&ChannelRecord::SignalLogic, 8, 1, 0},
-    {&ChannelRecord::Spacing, 9, 2, 6},     {&ChannelRecord::OptSignal, 9, 2, 4},
-    {&ChannelRecord::Compander, 9, 1, 3},   {&ChannelRecord::Reverse, 9, 1, 2},
-    {&ChannelRecord::TxPower, 9, 2, 0},
+    {&ChannelRecord::RxStepKind, 7, 1, 6, "RxStepKind"},   {&ChannelRecord::TxStepKind, 7, 1, 5, "TxStepKind"},
+    {&ChannelRecord::Scramble, 7, 1, 4, "Scramble"},       {&ChannelRecord::BusyLock, 7, 2, 2, "BusyLock"},
+    {&ChannelRecord::RevTalkMode, 7, 1, 1, "RevTalkMode"}, {&ChannelRecord::TxInhibit, 7, 1, 0, "TxInhibit"},
+    {&ChannelRecord::Talkaround, 8, 1, 6, "Talkaround"},   {&ChannelRecord::PttId, 8, 2, 2, "PttId"},
+    {&ChannelRecord::Whisper, 8, 1, 1, "Whisper"},         {&ChannelRecord::SignalLogic, 8, 1, 0, "SignalLogic"},
+    {&ChannelRecord::Spacing, 9, 2, 6, "Spacing"},         {&ChannelRecord::OptSignal, 9, 2, 4, "OptSignal"},
+    {&ChannelRecord::Compander, 9, 1, 3, "Compander"},     {&ChannelRecord::Reverse, 9, 1, 2, "Reverse"},
+    {&ChannelRecord::TxPower, 9, 2, 0, "TxPower"},
 };
 constexpr int kInvertedBit = 7;
 constexpr int kOffsetDirByte = 8, kOffsetDirShift = 4;
@@ -167,14 +165,21 @@ void EncodeChannel(Session& s, RadioImage& img, ChannelRecord& ch) {
 struct DtmfBits {
     int16_t DtmfSettings::*Member;
     int Byte, Width, Shift;
+    const char* Name;
 };
 constexpr DtmfBits kDtmfBits[] = {
-    {&DtmfSettings::DtmfRate, 0, 8, 0},        {&DtmfSettings::FirstDigitTime, 1, 8, 0},
-    {&DtmfSettings::FirstDigitDelay, 2, 8, 0}, {&DtmfSettings::StarHashTime, 3, 8, 0},
-    {&DtmfSettings::DKeySet, 4, 8, 0},         {&DtmfSettings::SideTone, 5, 1, 7},
-    {&DtmfSettings::DtmfSignal, 5, 1, 6},      {&DtmfSettings::CallAlert, 5, 2, 4},
-    {&DtmfSettings::AutoAnswer, 5, 2, 0},      {&DtmfSettings::MiddleCode, 6, 4, 4},
-    {&DtmfSettings::GroupCode, 6, 4, 0},       {&DtmfSettings::AutoResetTime, 7, 8, 0},
+    {&DtmfSettings::DtmfRate, 0, 8, 0, "DtmfRate"},
+    {&DtmfSettings::FirstDigitTime, 1, 8, 0, "FirstDigitTime"},
+    {&DtmfSettings::FirstDigitDelay, 2, 8, 0, "FirstDigitDelay"},
+    {&DtmfSettings::StarHashTime, 3, 8, 0, "StarHashTime"},
+    {&DtmfSettings::DKeySet, 4, 8, 0, "DKeySet"},
+    {&DtmfSettings::SideTone, 5, 1, 7, "SideTone"},
+    {&DtmfSettings::DtmfSignal, 5, 1, 6, "DtmfSignal"},
+    {&DtmfSettings::CallAlert, 5, 2, 4, "CallAlert"},
+    {&DtmfSettings::AutoAnswer, 5, 2, 0, "AutoAnswer"},
+    {&DtmfSettings::MiddleCode, 6, 4, 4, "MiddleCode"},
+    {&DtmfSettings::GroupCode, 6, 4, 0, "GroupCode"},
+    {&DtmfSettings::AutoResetTime, 7, 8, 0, "AutoResetTime"},
 };
 constexpr int kDtmfByteCount = 8;
 // A DTMF code: its digits packed two to a byte, then its length.
@@ -263,26 +268,45 @@ void DecodeFmPresets(const RadioImage& img, CodePlugRecord& plug) {
 struct OptionBits {
     int16_t OptFeatures::*Member;
     int Byte, Width, Shift, Bias;
+    const char* Name;
 };
 constexpr OptionBits kOptionBits[] = {
-    {&OptFeatures::StepIndex, 0, 4, 0, 0},     {&OptFeatures::SqlLevel, 0, 4, 4, 0},
-    {&OptFeatures::PriorityCh, 1, 8, 0, 0},    {&OptFeatures::ChDispMode, 2, 2, 6, 0},
-    {&OptFeatures::ScreenColor, 2, 2, 4, 0},   {&OptFeatures::Backlight, 2, 2, 2, 0},
-    {&OptFeatures::BatterySave, 2, 2, 0, 0},   {&OptFeatures::InitOperation, 3, 1, 7, 0},
-    {&OptFeatures::VoxProhibit, 3, 1, 6, 0},   {&OptFeatures::VoicePrompt, 3, 2, 4, 0},
-    {&OptFeatures::KeyBeep, 3, 1, 3, 0},       {&OptFeatures::BeepVolume, 3, 3, 0, 1},
-    {&OptFeatures::Reserved22, 4, 1, 7, 0},    {&OptFeatures::VoxTone, 4, 1, 6, 0},
-    {&OptFeatures::PowerOnDisp, 4, 2, 4, 0},   {&OptFeatures::FactoryDebug, 4, 1, 2, 0},
-    {&OptFeatures::Whisper, 4, 1, 1, 0},       {&OptFeatures::NoSigTailElim, 4, 1, 0, 0},
-    {&OptFeatures::RadioWorkMode, 5, 1, 7, 0}, {&OptFeatures::FmWorkMode, 5, 1, 6, 0},
-    {&OptFeatures::CtcssTailMode, 5, 2, 4, 0}, {&OptFeatures::FmRadio, 5, 1, 3, 0},
-    {&OptFeatures::ChDispOption, 5, 1, 2, 0},  {&OptFeatures::ReverseFreqSet, 5, 2, 0, 0},
-    {&OptFeatures::CurUhfCh, 6, 8, 0, 0},      {&OptFeatures::CurFmCh, 7, 8, 0, 0},
-    {&OptFeatures::AlarmKey, 9, 1, 7, 0},      {&OptFeatures::ScanPause, 9, 2, 4, 0},
-    {&OptFeatures::TotPreAlert, 9, 4, 0, 0},   {&OptFeatures::TotRekey, 10, 8, 0, 0},
-    {&OptFeatures::TotReset, 11, 8, 0, 0},     {&OptFeatures::Pf1Long, 12, 4, 4, 0},
-    {&OptFeatures::Pf1Short, 12, 4, 0, 0},     {&OptFeatures::VoxDelay, 13, 4, 4, 0},
-    {&OptFeatures::VoxLevel, 13, 4, 0, 0},     {&OptFeatures::Pf2Key, 14, 8, 0, 0},
+    {&OptFeatures::StepIndex, 0, 4, 0, 0, "StepIndex"},
+    {&OptFeatures::SqlLevel, 0, 4, 4, 0, "SqlLevel"},
+    {&OptFeatures::PriorityCh, 1, 8, 0, 0, "PriorityCh"},
+    {&OptFeatures::ChDispMode, 2, 2, 6, 0, "ChDispMode"},
+    {&OptFeatures::ScreenColor, 2, 2, 4, 0, "ScreenColor"},
+    {&OptFeatures::Backlight, 2, 2, 2, 0, "Backlight"},
+    {&OptFeatures::BatterySave, 2, 2, 0, 0, "BatterySave"},
+    {&OptFeatures::InitOperation, 3, 1, 7, 0, "InitOperation"},
+    {&OptFeatures::VoxProhibit, 3, 1, 6, 0, "VoxProhibit"},
+    {&OptFeatures::VoicePrompt, 3, 2, 4, 0, "VoicePrompt"},
+    {&OptFeatures::KeyBeep, 3, 1, 3, 0, "KeyBeep"},
+    {&OptFeatures::BeepVolume, 3, 3, 0, 1, "BeepVolume"},
+    {&OptFeatures::Reserved22, 4, 1, 7, 0, "Reserved22"},
+    {&OptFeatures::VoxTone, 4, 1, 6, 0, "VoxTone"},
+    {&OptFeatures::PowerOnDisp, 4, 2, 4, 0, "PowerOnDisp"},
+    {&OptFeatures::FactoryDebug, 4, 1, 2, 0, "FactoryDebug"},
+    {&OptFeatures::Whisper, 4, 1, 1, 0, "Whisper"},
+    {&OptFeatures::NoSigTailElim, 4, 1, 0, 0, "NoSigTailElim"},
+    {&OptFeatures::RadioWorkMode, 5, 1, 7, 0, "RadioWorkMode"},
+    {&OptFeatures::FmWorkMode, 5, 1, 6, 0, "FmWorkMode"},
+    {&OptFeatures::CtcssTailMode, 5, 2, 4, 0, "CtcssTailMode"},
+    {&OptFeatures::FmRadio, 5, 1, 3, 0, "FmRadio"},
+    {&OptFeatures::ChDispOption, 5, 1, 2, 0, "ChDispOption"},
+    {&OptFeatures::ReverseFreqSet, 5, 2, 0, 0, "ReverseFreqSet"},
+    {&OptFeatures::CurUhfCh, 6, 8, 0, 0, "CurUhfCh"},
+    {&OptFeatures::CurFmCh, 7, 8, 0, 0, "CurFmCh"},
+    {&OptFeatures::AlarmKey, 9, 1, 7, 0, "AlarmKey"},
+    {&OptFeatures::ScanPause, 9, 2, 4, 0, "ScanPause"},
+    {&OptFeatures::TotPreAlert, 9, 4, 0, 0, "TotPreAlert"},
+    {&OptFeatures::TotRekey, 10, 8, 0, 0, "TotRekey"},
+    {&OptFeatures::TotReset, 11, 8, 0, 0, "TotReset"},
+    {&OptFeatures::Pf1Long, 12, 4, 4, 0, "Pf1Long"},
+    {&OptFeatures::Pf1Short, 12, 4, 0, 0, "Pf1Short"},
+    {&OptFeatures::VoxDelay, 13, 4, 4, 0, "VoxDelay"},
+    {&OptFeatures::VoxLevel, 13, 4, 0, 0, "VoxLevel"},
+    {&OptFeatures::Pf2Key, 14, 8, 0, 0, "Pf2Key"},
 };
 constexpr int kOptionsTot = 8;           // the time-out timer, in seconds (the block counts steps of 15)
 constexpr int kOptionsFixedBit = 4;      // byte 4 bit 3 is always set
@@ -318,6 +342,84 @@ void DecodeOptions(Session& s, const RadioImage& img) {
 }
 
 } // namespace
+
+namespace {
+
+uint8_t Mask(int width, int shift) {
+    return static_cast<uint8_t>(((1u << width) - 1) << shift);
+}
+
+// The name of every bit of the image a field holds, built once from the
+// same tables and addresses the encoder walks.
+std::vector<std::vector<ImageField>> BuildImageFields() {
+    std::vector<std::vector<ImageField>> at(kRadioImageSize);
+    auto add = [&](int address, uint8_t bits, const std::string& name) { at[address].push_back({bits, name}); };
+    auto whole = [&](int first, int count, const std::string& name) {
+        for (int a = first; a < first + count; ++a)
+            add(a, 0xFF, name);
+    };
+    for (int n = 1; n <= kVfoNumber; ++n) {
+        const std::string channel = n <= 128 ? "Channels[" + std::to_string(n) + "]" : "VFO";
+        const std::string p = channel + ".";
+        const int r = n <= 128 ? 16 * (n - 1) : kVfoRecord;
+        whole(r, 3, p + "RxFreq");
+        whole(r + 3, 2, p + "TxOffset");
+        add(r + 5, 0xFF, p + "RxTone");
+        add(r + 6, 0xFF, p + "TxTone");
+        add(r + 7, Mask(1, kInvertedBit), p + "RxTone");
+        add(r + 8, Mask(1, kInvertedBit), p + "TxTone");
+        add(r + kOffsetDirByte, Mask(2, kOffsetDirShift), p + "TxOffsetDir");
+        for (const auto& f : kChannelBits)
+            add(r + f.Byte, Mask(f.Width, f.Shift), p + f.Name);
+        add(r + 10, 0xFF, p + "AutoDialMem");
+        if (n <= 128) {
+            whole(r + 11, 5, p + "Name");
+            const uint8_t bit = static_cast<uint8_t>(1 << ((n - 1) % 8));
+            add(kChannelBitmap + (n - 1) / 8, bit, channel);
+            add(kScanBitmap + (n - 1) / 8, bit, p + "ScanSkip");
+        }
+        const int id = n <= 128 ? kIdRecords + 16 * (n - 1) : kVfoId;
+        whole(id, 5, p + "IdCode");
+        add(id + 8, 0xFF, p + "IdCode");
+    }
+    for (int k = 0; k < kFmPresetCount; ++k) {
+        const std::string name = "FmPresets." + std::to_string(k + 1);
+        add(kFmBitmap + k / 8, static_cast<uint8_t>(1 << (k % 8)), name);
+        whole(kFmPresets + kFmPresetBytes * k, kFmPresetBytes, name);
+    }
+    whole(kFmCurrent, 4, "FmCurrentFreq");
+    whole(kPowerOnText, 12, "OptFeatures.PowerOnText");
+    auto code = [&](int first, const std::string& name) {
+        whole(first, 8, name);
+        add(first + kCodeLengthByte, 0xFF, name);
+    };
+    for (int i = 0; i < kDtmfSpecialCount; ++i)
+        code(kSpecialCodes + 16 * i, "Dtmf.Special." + std::to_string(i + 1));
+    for (int i = 0; i < kDtmfMemoryCount; ++i)
+        code(kMemoryCodes + 16 * i, "Dtmf.Codes." + std::to_string(i + 1));
+    for (const auto& f : kOptionBits)
+        add(kOptions + f.Byte, Mask(f.Width, f.Shift), std::string("OptFeatures.") + f.Name);
+    add(kOptions + kOptionsTot, 0xFF, "OptFeatures.Tot");
+    for (const auto& f : kDtmfBits)
+        add(kDtmfBytes + f.Byte, Mask(f.Width, f.Shift), std::string("Dtmf.") + f.Name);
+    for (int k = 0; k < 16; ++k)
+        whole(kTestFreqs + 8 * k, 8, "TestFreqs." + std::to_string(k + 1));
+    for (int i = 0; i < 4; ++i)
+        whole(kMessage + 16 * i, 16, "EmbMsg.Line." + std::to_string(i + 1));
+    whole(kImageModel, 7, "Model");
+    add(kImageBandCode, 0xFF, "Band");
+    whole(kImageVersion, 4, "Version");
+    add(kImageFeatures, 0xFF, "FeatureBits");
+    return at;
+}
+
+} // namespace
+
+const std::vector<ImageField>& ImageFieldsAt(int address) {
+    static const std::vector<std::vector<ImageField>> fields = BuildImageFields();
+    static const std::vector<ImageField> none;
+    return address >= 0 && address < kRadioImageSize ? fields[static_cast<std::size_t>(address)] : none;
+}
 
 long long StepCount(long long tenHz, int stepKind) {
     return NearestWhole(static_cast<double>(tenHz) / (stepKind ? 625.0 : 500.0));
@@ -446,34 +548,6 @@ void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* 
         for (int i = 0; i < 16; ++i)
             info[address - kInfoImageBase + i] = data16[i];
     }
-}
-
-std::string GbkToUtf8(const std::string& bytes) {
-    iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        // Without a converter only plain ASCII is trusted.
-        std::string out;
-        for (char c : bytes)
-            out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
-        return out;
-    }
-    std::string out;
-    char buf[256];
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buf, o - buf);
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(cd);
-    return out;
 }
 
 void DecodeRadioInfo(Session& s, const InfoImage& info) {

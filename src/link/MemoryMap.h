@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "codec/GbkText.h"
 #include "codec/TextHelpers.h"
 #include "codeplug/Document.h"
 
@@ -46,6 +48,17 @@ Document DecodedOver(Session& s, const Document& base, const RadioImage& image);
 // decoded back over itself.
 Document DocumentAsWritten(Session& s, const Document& doc);
 
+// The fields whose bits a byte of the image holds, by the names the
+// comparison of a written radio uses: "Channels[5].RxFreq", "VFO.IdCode",
+// "TestFreqs.2" (the 16 test-frequency slots), "OptFeatures.Tot",
+// "Dtmf.Codes.3", "FmPresets.7", "EmbMsg.Line.1", "Model". A bit no field
+// holds (filler) has no name.
+struct ImageField {
+    uint8_t Bits = 0;
+    std::string Name;
+};
+const std::vector<ImageField>& ImageFieldsAt(int address);
+
 // Stores one received block at its address in the image it belongs to.
 void StoreBlock(RadioImage& image, InfoImage& info, int address, const uint8_t* data16);
 
@@ -55,8 +68,6 @@ long long StepCount(long long tenHz, int stepKind);
 
 // The radio-information record from the information area (texts are GBK).
 void DecodeRadioInfo(Session& s, const InfoImage& info);
-// GBK (code page 936) bytes to UTF-8; undecodable bytes become U+FFFD.
-std::string GbkToUtf8(const std::string& bytes);
 // A text member of the radio information as it is shown: its bytes decoded.
 template <std::size_t N> std::string InfoText(const FixedText<N>& member) {
     return TrimField(GbkToUtf8(FieldValue(member)));

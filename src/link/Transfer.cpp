@@ -265,7 +265,9 @@ void TransferController::OnReadReply(ReplyKind kind, const Bytes& reply) {
     if (kind == ReplyKind::TestData && lastSent_.Address == kTestDataAddress) {
         timer_.Stop();
         const uint8_t* data = ReplyData(reply, lastSent_);
-        std::copy(data, data + 16, s_.doc.RadioTestData.begin());
+        std::copy(data, data + 16, testData_.begin());
+        // A verify only looks: the document keeps its own test data.
+        if (!verifying_) s_.doc.RadioTestData = testData_;
         NextBlock();
         return;
     }
@@ -290,16 +292,23 @@ void TransferController::OnInfoBlockReply(ReplyKind kind, const Bytes& reply) {
     NextBlock();
 }
 
+// The radio's identity goes into the image's last block, as the radio
+// itself would report it: model (not in service mode), version, features.
+void TransferController::OverlayIdentity(RadioImage& image) const {
+    const auto& b = identity_.Raw;
+    image[kImageFeatures] = b[13];
+    if (!s_.settings.ServiceMode)
+        for (int i = 1; i <= 7; ++i)
+            image[kImageModel + i - 1] = b[i];
+    for (int i = 9; i <= 12; ++i)
+        image[kImageVersion + i - 9] = b[i];
+    if (b[11] == '3') image[kImageVersion + 2] = '0';
+}
+
 void TransferController::ApplyIdentity(const Bytes& reply) {
     identity_ = ParseIdentity(reply, static_cast<int>(lastSent_.Data.size()));
     const auto& b = identity_.Raw;
-    image_[kImageFeatures] = b[13];
-    if (!s_.settings.ServiceMode)
-        for (int i = 1; i <= 7; ++i)
-            image_[kImageModel + i - 1] = b[i];
-    for (int i = 9; i <= 12; ++i)
-        image_[kImageVersion + i - 9] = b[i];
-    if (b[11] == '3') image_[kImageVersion + 2] = '0';
+    OverlayIdentity(image_);
     for (int i = 0; i < 4; ++i)
         if (s_.settings.FeatureFlags[i] == 0) s_.settings.FeatureFlags[i] = (b[13] >> (3 - i)) & 1;
 }
@@ -342,6 +351,7 @@ void TransferController::AfterPassword(const uint8_t* data) {
         SetStep(kStepWriteBlocks);
         if (s_.settings.ServiceMode) {
             s_.doc.RadioTestData[15] = 0xA5;
+            testData_ = s_.doc.RadioTestData;
             Send(WriteFrame(kTestDataAddress, s_.doc.RadioTestData.data()));
         } else {
             NextBlock();
@@ -555,6 +565,25 @@ void TransferController::CompleteRead() {
     DecodeDocument(s_, image_);
     s_.doc.DocPath = "new.dat";
     s_.doc.DocUntitled = true;
+}
+
+RadioBytes TransferController::LastBytes() const {
+    RadioBytes bytes;
+    bytes.Image = image_;
+    if (s_.settings.ServiceMode) bytes.TestData = testData_;
+    return bytes;
+}
+
+RadioBytes TransferController::BytesToWrite(const Document& doc) {
+    RadioBytes bytes;
+    Document copy = doc;
+    WithDocument(s_, copy, [&] { EncodeDocument(s_, bytes.Image); });
+    OverlayIdentity(bytes.Image);
+    if (s_.settings.ServiceMode) {
+        bytes.TestData = doc.RadioTestData;
+        (*bytes.TestData)[15] = 0xA5;
+    }
+    return bytes;
 }
 
 Document TransferController::ReadDocument(const Document& base) {

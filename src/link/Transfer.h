@@ -9,6 +9,7 @@
 
 #include "codeplug/Document.h"
 #include "link/Frames.h"
+#include "link/ImageCompare.h"
 #include "link/LinkPort.h"
 #include "link/MemoryMap.h"
 
@@ -84,6 +85,13 @@ class TransferController {
     // The read image decoded over a copy of base (which supplies what the
     // radio does not hold); the session's document is left alone.
     Document ReadDocument(const Document& base);
+    // The bytes of the last read or write: after a write what was sent,
+    // after a read (or a verify) what the radio holds. Compare the two with
+    // CompareRadioBytes.
+    RadioBytes LastBytes() const;
+    // The bytes a write of doc to the radio last talked to would send: the
+    // document encoded, with that radio's identity where a write puts it.
+    RadioBytes BytesToWrite(const Document& doc);
 
     // When false, a successful read or write ends without its completion
     // message (the caller has more to do before it is complete).
@@ -122,6 +130,7 @@ class TransferController {
     bool CheckRadioPassword(const uint8_t* data) const;
     bool CheckCompatibility();
     void ApplyIdentity(const Bytes& reply);
+    void OverlayIdentity(RadioImage& image) const;
     void UpdateProgress();
     void FailurePrompt();
     void InfoRetryPrompt();
@@ -148,6 +157,7 @@ class TransferController {
     int lastPercentage_ = 0;
     RadioImage image_{};
     InfoImage info_{};
+    TestDataBlock testData_{}; // the service-mode block sent or read
     RadioIdentity identity_;
     std::string lastError_;
     bool lastSucceeded_ = false;

@@ -2,6 +2,7 @@
 // they print and that a refused run writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -94,4 +95,66 @@ TEST_F(ExchangeCliTest, ReportIsOneHtmlPage) {
     EXPECT_NE(out.find("a.dat"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(html));
     EXPECT_NE(Run({"report", install.File("none.dat").string()}), 0);
+}
+
+// Export, then import into the same file: diff reports nothing, for a
+// document whose channels use every field.
+TEST_F(ExchangeCliTest, ImportIntoTheSameFileKeepsEveryField) {
+    ASSERT_EQ(Run({"set", a, "Dtmf.Codes.1", "123"}), 0) << err;
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"Tx", "433.5"},      {"RxTone", "023I"},  {"TxTone", "67.0"},   {"TxPower", "1"},  {"ScanSkip", "1"},
+        {"OptSignal", "1"},   {"Spacing", "1"},    {"PttId", "3"},       {"BusyLock", "1"}, {"RevTalkMode", "1"},
+        {"AutoDialMem", "1"}, {"Scramble", "1"},   {"Talkaround", "1"},  {"Reverse", "1"},  {"Whisper", "1"},
+        {"Compander", "1"},   {"IdCode", "98765"}, {"SignalLogic", "1"},
+    };
+    for (const auto& [field, value] : fields)
+        ASSERT_EQ(Run({"set", a, "2", field, value}), 0) << field << ": " << err;
+    ASSERT_EQ(Run({"set", a, "3", "RxFreq", "439.1"}), 0);
+    ASSERT_EQ(Run({"set", a, "3", "Tx", "445.1"}), 0);
+    ASSERT_EQ(Run({"set", a, "3", "TxInhibit", "1"}), 0); // its transmit frequency is not in the file
+    ASSERT_EQ(Run({"export", "--csv", a, "-o", csv}), 0) << err;
+    ASSERT_EQ(Run({"import", "--csv", csv, "--into", a, "-o", outDat}), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Run({"diff", a, outDat}), 0) << out;
+    EXPECT_EQ(install.ReadBytes(a), install.ReadBytes(outDat));
+}
+
+TEST_F(ExchangeCliTest, ImportListsChangesAndReasonsAndRefusesBrokenFiles) {
+    const std::string fixtures = std::string(PZ_SOURCE_DIR) + "/tests/fixtures/csv/";
+    ASSERT_EQ(Run({"import", "--csv", fixtures + "stray-quote.csv", "--into", a, "-o", outDat}), 0) << err;
+    ASSERT_EQ(Run({"export", "--csv", outDat}), 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 7) << out; // the header and six channels
+
+    EXPECT_EQ(Run({"import", "--csv", fixtures + "unclosed-quote.csv", "--into", a, "-o", outDat}), 2);
+    EXPECT_NE(err.find("unclosed-quote.csv: line 3: a quoted field begins here and is never closed; nothing written"),
+              std::string::npos)
+        << err;
+
+    // Changes are notes: the exit code stays 0.
+    ASSERT_EQ(Run({"import", "--csv", fixtures + "zero-based-watts.csv", "--renumber", "--into", a, "-o", outDat}), 0)
+        << err;
+    EXPECT_NE(err.find("zero-based-watts.csv:2: changed: Name \"W1AW-R\" -> \"W1AWR\" (the radio takes A-Z and 0-9)\n"),
+              std::string::npos)
+        << err;
+
+    // No row can be taken: the reasons first, then the error.
+    install.WriteText(csv, "Location,Frequency\n1,900\n2,abc\n");
+    EXPECT_EQ(Run({"import", "--csv", csv, "--into", a, "-o", outDat}), 2);
+    const auto reason = err.find("in.csv:2: skipped: Frequency 900.000000 MHz is outside the band");
+    const auto error = err.find("no row could be taken");
+    EXPECT_NE(reason, std::string::npos) << err;
+    EXPECT_NE(error, std::string::npos) << err;
+    EXPECT_LT(reason, error);
+
+    // --merge keeps the base's other channels.
+    install.WriteText(csv, "Location,Frequency\n5,438.1\n");
+    ASSERT_EQ(Run({"import", "--csv", csv, "--into", a, "--merge", "-o", outDat}), 0) << err;
+    ASSERT_EQ(Run({"export", "--csv", outDat}), 0);
+    EXPECT_NE(out.find("\n2,RPT,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n5,,438.1"), std::string::npos) << out;
+    EXPECT_EQ(Run({"import", "--csv", csv, "--model", "PZ-R30", "--merge", "-o", outDat}), 2);
+
+    EXPECT_EQ(Run({"import", "--csv", install.File("none.csv").string(), "--into", a, "-o", outDat}), 2);
+    EXPECT_NE(err.find("cannot open " + install.File("none.csv").string() + ": no such file"), std::string::npos)
+        << err;
 }

@@ -3,6 +3,9 @@
 // cannot hold skipped with their line and reason.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "TestSupport.h"
 #include "channels/ChannelTable.h"
 #include "codec/Tone.h"
@@ -38,6 +41,20 @@ const struct ToneCase {
     {"023N", "754I", {"Cross", "88.5", "88.5", "754", "RN", "023", "DTCS->DTCS"}},
 };
 
+// A file of the fixture folder: lists as other programs write them.
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(PZ_SOURCE_DIR) + "/tests/fixtures/csv/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::vector<ImportNote>& notes) {
+    std::vector<std::string> out;
+    for (const auto& n : notes)
+        out.push_back(std::to_string(n.Line) + ": " + n.Reason);
+    return out;
+}
+
 struct CsvFixture : ::testing::Test {
     test::SessionFixture f; // 400 - 470 MHz
     Session& s = f.s;
@@ -68,6 +85,27 @@ TEST(Csv, QuotedFieldsLineEndsAndLineNumbers) {
     EXPECT_EQ(r[3].Line, 6);
     EXPECT_EQ(CsvField("a,\"b\""), "\"a,\"\"b\"\"\"");
     EXPECT_EQ(CsvField("plain"), "plain");
+}
+
+TEST(Csv, QuotesInsideFieldsAndLineEndsAsOtherProgramsWriteThem) {
+    // As a standard CSV reader reads it: six rows, the inch marks kept.
+    const auto rows = ParseCsv(Fixture("stray-quote.csv"));
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[1].Fields[8], "Antenna 5\" whip");
+    EXPECT_EQ(rows[3].Fields[8], "quoted, with comma");
+    EXPECT_EQ(rows[5].Fields[8], "Mast 10\" pole");
+    EXPECT_EQ(rows[6].Line, 7);
+    try {
+        ParseCsv(Fixture("unclosed-quote.csv"));
+        ADD_FAILURE() << "an unclosed quote was taken";
+    } catch (const CsvSyntaxError& e) {
+        EXPECT_EQ(e.Line, 3);
+    }
+    // CR alone ends a line too; inside quotes it is part of the field.
+    const auto cr = ParseCsv("a,b\rc,\"d\re\"\rf,g");
+    ASSERT_EQ(cr.size(), 3u);
+    EXPECT_EQ(cr[1].Fields[1], "d\re");
+    EXPECT_EQ(cr[2].Line, 4);
 }
 
 TEST_F(CsvFixture, EveryToneCombinationIsWrittenAsItsKind) {
@@ -159,12 +197,18 @@ TEST_F(CsvFixture, RowsTheRadioCannotHoldAreSkippedWithLineAndReason) {
         "Middle,450,12,,split,455,Cross,,,047,RN,,DTCS->,FM,,\n"; // 15: taken
     const CsvImport result = ImportChannelsCsv(s, text);
     ASSERT_EQ(result.Error, "");
-    EXPECT_EQ(result.Taken, 2);
+    EXPECT_EQ(result.Taken, 3); // 5W is the only wattage: High
     const std::vector<std::pair<int, std::string>> expected = {
-        {3, "outside the band"},   {4, "Duplex \"x\""},      {5, "transmit frequency 540"},
-        {6, "rToneFreq \"66.0\""}, {7, "DtcsCode \"999\""},  {8, "CrossMode \"Tone->XYZ\""},
-        {9, "Mode \"AM\""},        {10, "Power \"5W\""},     {11, "already given on line 2"},
-        {12, "Frequency \"abc\""}, {13, "Location \"129\""},
+        {3, "outside the band"},
+        {4, "Duplex \"x\""},
+        {5, "transmit frequency 540"},
+        {6, "rToneFreq \"66.0\""},
+        {7, "DtcsCode \"999\""},
+        {8, "CrossMode \"Tone->XYZ\""},
+        {9, "Mode \"AM\""},
+        {11, "already given on line 2"},
+        {12, "Frequency \"abc\""},
+        {13, "Location \"129\""},
     };
     ASSERT_EQ(result.Skipped.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -172,7 +216,8 @@ TEST_F(CsvFixture, RowsTheRadioCannotHoldAreSkippedWithLineAndReason) {
         EXPECT_NE(result.Skipped[i].Reason.find(expected[i].second), std::string::npos) << result.Skipped[i].Reason;
     }
     const auto& plug = s.doc.CodePlug;
-    EXPECT_EQ(UsedChannels(plug), 3); // 1, 12 and the VFO; channel 5 was replaced
+    EXPECT_EQ(UsedChannels(plug), 4); // 1, 10, 12 and the VFO; channel 5 was replaced
+    EXPECT_EQ(plug.Channels[FindChannel(plug, 10)].TxPower, 2);
     EXPECT_LT(FindChannel(plug, 5), 0);
     EXPECT_LT(FindChannel(plug, 2), 0); // never clamped to the band edge
     const ChannelRecord& one = plug.Channels[FindChannel(plug, 1)];
@@ -186,7 +231,7 @@ TEST_F(CsvFixture, RowsTheRadioCannotHoldAreSkippedWithLineAndReason) {
     EXPECT_EQ(twelve.RxTone, 0);
     EXPECT_EQ(twelve.Spacing, 2);
     EXPECT_EQ(twelve.TxOffsetDir, kOffsetPlus);
-    EXPECT_EQ(plug.Channels[2].Number, kVfoNumber);
+    EXPECT_EQ(plug.Channels[3].Number, kVfoNumber);
 }
 
 TEST_F(CsvFixture, HeaderNamesInAnyCase) {
@@ -215,4 +260,112 @@ TEST_F(CsvFixture, ATextThatCannotBeTakenLeavesTheDocument) {
         EXPECT_NE(result.Error, "") << text;
         EXPECT_TRUE(s.doc.CodePlug == before.CodePlug) << text;
     }
+}
+
+TEST_F(CsvFixture, AStrayQuoteLosesNoRowAndAnUnclosedOneIsAnError) {
+    CsvImport result = ImportChannelsCsv(s, Fixture("stray-quote.csv"));
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Taken, 6);
+    EXPECT_TRUE(result.Skipped.empty());
+    const Document before = s.doc;
+    result = ImportChannelsCsv(s, Fixture("unclosed-quote.csv"));
+    EXPECT_EQ(result.Error, "line 3: a quoted field begins here and is never closed");
+    EXPECT_TRUE(s.doc.CodePlug == before.CodePlug);
+}
+
+// Export, then import into the same document: nothing changes, for channels
+// that use every field, including those the CSV has no column for.
+TEST_F(CsvFixture, ImportIntoTheSameDocumentKeepsEveryField) {
+    s.doc.CodePlug.Features.Dtmf.Codes[0].Length = 3;
+    for (int n = 1; n <= 6; ++n) {
+        ChannelRecord& ch = Channel(n * 3, n % 2 ? "438.5" : "446.00625");
+        SetChannelCell(s, n * 3, kColTx, n % 3 ? "433.5" : "445.1");
+        SetChannelCell(s, n * 3, kColRxTone, std::to_string(n * 40));
+        SetChannelCell(s, n * 3, kColTxTone, std::to_string(n * 7));
+        ch.OptSignal = static_cast<int16_t>(n % 2);
+        ch.PttId = static_cast<int16_t>(n % 4);
+        ch.BusyLock = static_cast<int16_t>(n % 3);
+        ch.Scramble = ch.Talkaround = ch.Compander = static_cast<int16_t>(n % 2);
+        ch.Whisper = ch.Reverse = ch.RevTalkMode = ch.SignalLogic = static_cast<int16_t>((n + 1) % 2);
+        ch.AutoDialMem = static_cast<int16_t>(n % 2);
+        ch.Spacing = static_cast<int16_t>(n % 3); // 20 kHz too, which the file calls FM
+        ch.TxPower = static_cast<int16_t>(n % 3);
+        SetField(ch.IdCode, std::to_string(10000 + n));
+    }
+    Channel(20, "440.1").TxInhibit = 1; // its transmit frequency is not in the file
+    SetChannelCell(s, 20, kColTx, "445.2");
+    SetField(Channel(21, "440.2").Name, "\xD6\xD0\xCE\xC4"); // GBK text, written as UTF-8
+    Channel(kVfoNumber, "430");
+    const CodePlugRecord before = s.doc.CodePlug;
+    const std::string text = ExportChannelsCsv(s).Text;
+    EXPECT_NE(text.find(",\xE4\xB8\xAD\xE6\x96\x87,"), std::string::npos) << "the name as UTF-8";
+    const CsvImport result = ImportChannelsCsv(s, text);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_TRUE(result.Skipped.empty());
+    EXPECT_EQ(Lines(result.Changed), std::vector<std::string>{});
+    EXPECT_TRUE(s.doc.CodePlug == before) << DifferencesText(CompareDocuments(s, Document{}, s.doc));
+}
+
+TEST_F(CsvFixture, ReplaceOrMergeTheChannelsTheFileDoesNotName) {
+    for (int n : {1, 2, 3})
+        Channel(n, "440").PttId = 2;
+    const std::string text = "Location,Frequency\n2,441\n5,442\n";
+    const Document base = s.doc;
+    ImportChannelsCsv(s, text);
+    EXPECT_EQ(AllChannelPicker(s.doc.CodePlug), (std::vector<std::string>{"2", "5"}));
+    s.doc = base;
+    ImportChannelsCsv(s, text, {.Merge = true});
+    EXPECT_EQ(AllChannelPicker(s.doc.CodePlug), (std::vector<std::string>{"1", "2", "3", "5"}));
+    const ChannelRecord& two = s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, 2)];
+    EXPECT_EQ(FieldValue(two.RxFreq), "44100000");
+    EXPECT_EQ(two.PttId, 2) << "what the file does not carry stays";
+}
+
+TEST_F(CsvFixture, RowsAsOtherProgramsWriteThemAndWhatChanged) {
+    CsvImport result = ImportChannelsCsv(s, Fixture("spreadsheet-cr.csv"));
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Taken, 3);
+    EXPECT_EQ(Lines(result.Changed),
+              (std::vector<std::string>{
+                  "2: Power \"H\" -> \"High\" (the radio's name for the level)",
+                  "2: Mode \"fm\" -> \"25K\" (FM is taken as 25 kHz wide)",
+                  "2: Name \"Home\" -> \"HOME\" (the radio takes A-Z and 0-9)",
+                  "3: Power \"mid\" -> \"Middle\" (the radio's name for the level)",
+                  "3: Name \"Club\" -> \"CLUB\" (the radio takes A-Z and 0-9)",
+                  "4: Skip \"P\" -> \"\" (the radio has no priority scan list: not skipped)",
+                  "4: Power \"l\" -> \"Low\" (the radio's name for the level)",
+                  "4: Name \"Simplex\" -> \"SIMPL\" (the radio takes up to 5 characters, A-Z and 0-9)",
+              }));
+    const auto& plug = s.doc.CodePlug;
+    const ChannelRecord& one = plug.Channels[FindChannel(plug, 1)];
+    EXPECT_EQ(one.TxInhibit, 1);
+    EXPECT_EQ(one.TxTone, Tone("88.5"));
+    EXPECT_EQ(one.RxTone, 0);
+    EXPECT_EQ(one.ScanSkip, 1);
+    EXPECT_EQ(plug.Channels[FindChannel(plug, 2)].RxTone, Tone("100.0"));
+    EXPECT_EQ(plug.Channels[FindChannel(plug, 2)].TxPower, 1);
+
+    // Numbered from 0: refused without --renumber, with a hint.
+    result = ImportChannelsCsv(s, Fixture("zero-based-watts.csv"));
+    ASSERT_FALSE(result.Skipped.empty());
+    EXPECT_NE(result.Skipped[0].Reason.find("--renumber"), std::string::npos) << result.Skipped[0].Reason;
+    result = ImportChannelsCsv(s, Fixture("zero-based-watts.csv"), {.Renumber = true});
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Taken, 4);
+    EXPECT_TRUE(result.Skipped.empty()) << Lines(result.Skipped)[0];
+    EXPECT_EQ(Lines(result.Changed),
+              (std::vector<std::string>{
+                  "2: Power \"5.0W\" -> \"High\" (the highest wattage in the file)",
+                  "2: Mode \"FM\" -> \"25K\" (FM is taken as 25 kHz wide)",
+                  "2: Name \"W1AW-R\" -> \"W1AWR\" (the radio takes A-Z and 0-9)",
+                  "3: Power \"0.5W\" -> \"Low\" (the lowest wattage in the file)",
+                  "3: Frequency \"446.003000\" -> \"446.00000\" (moved onto the radio's raster)",
+                  "4: cToneFreq \"67.04\" -> \"67.0\" (rounded to the radio's tone list)",
+                  "4: Power \"2.5W\" -> \"Middle\" (a wattage between the lowest and the highest)",
+                  "4: the transmit frequency \"439.601500\" -> \"439.60000\" (the offset moved onto the radio's "
+                  "raster)",
+                  "4: Name \"Middle\" -> \"MIDDL\" (the radio takes up to 5 characters, A-Z and 0-9)",
+                  "5: Power \"0.5W\" -> \"Low\" (the lowest wattage in the file)",
+              }));
+    EXPECT_EQ(AllChannelPicker(s.doc.CodePlug), (std::vector<std::string>{"1", "2", "3", "4"}));
 }

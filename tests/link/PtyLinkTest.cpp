@@ -74,7 +74,8 @@ TEST_F(PtyLinkTest, VerifyComparesTheRadioWithAFileAndEveryReadIsKept) {
     ASSERT_EQ(Run({"set", file, "12", "Name", "OTHER"}), 0);
     const std::vector<uint8_t> before = install.ReadBytes(file);
     EXPECT_EQ(Run({"verify", "--port", Dev(), file}), 1);
-    EXPECT_EQ(out, "Channel 12 Name: \"OTHER\" -> \"PTY\"\n");
+    // What a write of the file would send against what the radio holds, byte for byte.
+    EXPECT_EQ(out, "Channels[12].Name (0x00BB..0x00BF): \"4F 54 48 45 52\" -> \"50 54 59 00 00\"\n");
     EXPECT_EQ(before, install.ReadBytes(file)); // the file is only looked at
     EXPECT_EQ(Run({"verify", "--port", Dev(), install.File("none.dat").string()}), 2);
 
@@ -93,14 +94,22 @@ TEST_F(PtyLinkTest, AWriteTheRadioDidNotKeepFailsTheVerify) {
     ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
     ASSERT_EQ(Run({"set", file, "12", "RxFreq", "245.375"}), 0);
     ASSERT_EQ(Run({"set", file, "12", "Name", "PTY"}), 0);
-    radio.faults.LoseWriteAt = 16 * (12 - 1); // channel 12's record
-    StartRadio();
-    EXPECT_EQ(Run({"write", "--verify", "--port", Dev(), file}), 1);
-    EXPECT_NE(err.find("the write failed"), std::string::npos) << err;
-    EXPECT_NE(err.find("Channel 12 RxFreq"), std::string::npos) << err;
-    EXPECT_EQ(err.find("Writing to the radio completed."), std::string::npos) << err;
-    // Without --verify the lost block goes unnoticed, as it always did.
-    EXPECT_EQ(Run({"write", "--port", Dev(), file}), 0);
+    // Lost blocks: channel 12's record, and the test frequencies no window shows.
+    for (auto [lost, named] : {std::pair{16 * (12 - 1), "Channels[12].RxFreq (0x00B0..0x00B2)"},
+                               std::pair{0x1220, "TestFreqs.1 (0x1220..0x1227)"}}) {
+        radio = sim::RadioSim{};
+        radio.faults.LoseWriteAt = lost;
+        StartRadio();
+        EXPECT_EQ(Run({"write", "--verify", "--port", Dev(), file}), 1);
+        EXPECT_NE(err.find("the write failed"), std::string::npos) << err;
+        EXPECT_NE(err.find(named), std::string::npos) << err;
+        EXPECT_EQ(err.find("Writing to the radio completed."), std::string::npos) << err;
+        EXPECT_EQ(Run({"verify", "--port", Dev(), file}), 1);
+        EXPECT_NE(out.find(named), std::string::npos) << out;
+        // Without --verify the lost block goes unnoticed, as it always did.
+        EXPECT_EQ(Run({"write", "--port", Dev(), file}), 0);
+        pty->Stop();
+    }
 }
 
 TEST_F(PtyLinkTest, FaultsThatARetryMends) {
