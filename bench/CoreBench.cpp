@@ -9,6 +9,7 @@
 #include "app/DocumentFile.h"
 #include "app/Snapshot.h"
 #include "channels/ChannelTable.h"
+#include "cli/JsonReader.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
 #include "exchange/Report.h"
@@ -112,6 +113,21 @@ void BM_ReportHtml(benchmark::State& state) {
         benchmark::DoNotOptimize(pz::ReportHtml(f.s, "bench.dat", "2026-12-12 12:00"));
 }
 BENCHMARK(BM_ReportHtml)->Unit(benchmark::kMicrosecond);
+
+// A JSON object of 700 000 keys (about 10 MB): the duplicate-key check is
+// linear, so the whole file is read in well under a second.
+void BM_ParseJsonManyKeys(benchmark::State& state) {
+    std::string text = "{";
+    for (int i = 0; i < 700000; ++i)
+        text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\": \"value\"";
+    text += "}";
+    state.counters["bytes"] = static_cast<double>(text.size());
+    for (auto _ : state) {
+        std::string error;
+        benchmark::DoNotOptimize(pz::ParseJson(text, error));
+    }
+}
+BENCHMARK(BM_ParseJsonManyKeys)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

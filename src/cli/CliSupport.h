@@ -20,6 +20,9 @@ class Session;
 struct CliError {
     std::string Text;
     int Code = 1;
+    // Exit code 2 is a usage error unless said otherwise (a file refused,
+    // nothing written): the error line is then followed by where help is.
+    bool Usage = true;
 };
 
 // Messages the core shows go to stderr through this prompter as they come.

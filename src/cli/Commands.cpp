@@ -21,6 +21,7 @@
 #include "codec/MessageIds.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
+#include "codeplug/ModelBand.h"
 #include "features/FeatureSettings.h"
 #include "link/MemoryMap.h"
 #include "link/PosixSerial.h"
@@ -167,7 +168,30 @@ int CmdExport(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
-int CmdImport(const std::vector<std::string>& args) {
+namespace {
+
+// What check finds in a new document of the same model and band: values
+// the defaults hold that a window shows (and stores) otherwise. Harmless.
+std::vector<CheckFinding> FindingsOfANewDocument(Session& s) {
+    Session fresh(s.prompter());
+    fresh.paths = s.paths;
+    fresh.settings = s.settings;
+    fresh.lang = s.lang;
+    fresh.versions = s.versions;
+    SetModelBand(fresh.doc, s.band().PlatformName, s.band().BandText);
+    NewDocument(fresh);
+    return CheckDocument(fresh);
+}
+
+bool IsHarmless(const CheckFinding& f, const std::vector<CheckFinding>& ofNew) {
+    return std::any_of(ofNew.begin(), ofNew.end(), [&](const CheckFinding& n) {
+        return n.Name == f.Name && n.Stored == f.Stored && n.Shown == f.Shown;
+    });
+}
+
+} // namespace
+
+int CmdImport(Session& s, const std::vector<std::string>& args, std::ostream& err) {
     std::vector<std::string> rest;
     const std::string output = OutputOption(args, rest);
     if (rest.size() != 1 || output.empty()) throw CliError{"import needs IN.json -o OUT.dat", 2};
@@ -177,6 +201,13 @@ int CmdImport(const std::vector<std::string>& args) {
     if (!plug) throw CliError{rest[0] + ": " + error};
     const DatImage bytes = EncodeCodePlug(*plug);
     if (!WriteFileAtomically(output, bytes.data(), bytes.size())) throw CliError{output + ": cannot be written"};
+    // Every value the record can hold is written, so that any file comes
+    // back; those no window offers are warned of as check finds them.
+    OpenDocument(s, output);
+    const auto ofNew = FindingsOfANewDocument(s);
+    for (const auto& f : CheckDocument(s))
+        if (!IsHarmless(f, ofNew))
+            err << "pzcps-cli: warning: " << f.Name << ": stored " << f.Stored << ", shown " << f.Shown << "\n";
     return 0;
 }
 
@@ -193,14 +224,30 @@ int CmdCheck(Session& s, const std::vector<std::string>& args, std::ostream& out
     }
     if (file.empty()) throw CliError{"check needs FILE", 2};
     OpenDocument(s, file);
+    const auto ofNew = FindingsOfANewDocument(s);
     const auto findings = CheckDocument(s);
-    for (const auto& f : findings)
-        out << f.Name << ": stored " << f.Stored << ", shown " << f.Shown << "\n";
-    if (fix && !findings.empty()) {
-        FixDocument(s);
-        if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
+    int faults = 0;
+    for (const auto& f : findings) {
+        out << f.Name << ": stored " << f.Stored << ", shown " << f.Shown;
+        if (IsHarmless(f, ofNew)) {
+            out << " (harmless: a new document holds this too; the window stores the shown value when it opens)";
+        } else {
+            ++faults;
+            if (!f.CannotFix.empty())
+                out << " (not fixable by --fix: " << f.CannotFix << ")";
+            else
+                out << (fix ? " (fixed)" : " (fixable: check --fix stores the shown value)");
+        }
+        out << "\n";
     }
-    return findings.empty() ? 0 : 1;
+    if (!fix || findings.empty()) return faults == 0 ? 0 : 1;
+    FixDocument(s);
+    if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
+    // Clean once fixed: exit 0. What remains is listed above as not fixable.
+    const auto remaining = CheckDocument(s);
+    return std::all_of(remaining.begin(), remaining.end(), [&](const CheckFinding& f) { return IsHarmless(f, ofNew); })
+               ? 0
+               : 1;
 }
 
 int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
@@ -300,7 +347,7 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
     if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
         const std::string help = CommandHelp(args[0]);
         if (help.empty()) {
-            err << "pzcps-cli: unknown command \"" << args[0] << "\"\n" << kUsage;
+            err << "pzcps-cli: unknown command \"" << args[0] << "\"\nsee: pzcps-cli --help\n";
             return 2;
         }
         out << help;
@@ -317,7 +364,7 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "check") return CmdCheck(s, rest, out);
         if (args[0] == "batch") return CmdBatch(s, rest);
         if (args[0] == "export") return TakeCsvOption(rest) ? CmdExportCsv(s, rest, out, err) : CmdExport(rest, out);
-        if (args[0] == "import") return TakeCsvOption(rest) ? CmdImportCsv(s, rest, err) : CmdImport(rest);
+        if (args[0] == "import") return TakeCsvOption(rest) ? CmdImportCsv(s, rest, err) : CmdImport(s, rest, err);
         if (args[0] == "diff") return CmdDiff(s, rest, out);
         if (args[0] == "report") return CmdReport(s, rest, out);
         if (args[0] == "verify") return CmdVerify(s, prompter, rest, out, err);
@@ -329,7 +376,8 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
     } catch (const CliError& e) {
         // A failure the core has just reported as a message is not repeated.
         if (!prompter.WasShown(e.Text)) err << "pzcps-cli: " << e.Text << "\n";
-        if (e.Code == 2) err << kUsage;
+        if (e.Code == 2 && e.Usage)
+            err << "see: pzcps-cli " << (CommandHelp(args[0]).empty() ? "" : args[0] + " ") << "--help\n";
         return e.Code;
     } catch (const std::exception& e) {
         err << "pzcps-cli: unexpected error: " << e.what() << "\n";

@@ -25,7 +25,7 @@ template <class Fn> auto AsError(Fn fn) {
     try {
         return fn();
     } catch (const CliError& e) {
-        throw CliError{e.Text, 2};
+        throw CliError{e.Text, 2, false};
     }
 }
 
@@ -35,7 +35,7 @@ void WriteOut(const std::string& output, const std::string& text, std::ostream& 
         return;
     }
     if (!WriteFileAtomically(output, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
-        throw CliError{output + ": cannot be written", errorCode};
+        throw CliError{output + ": cannot be written", errorCode, false};
 }
 
 std::string DifferencesJson(const std::vector<Difference>& differences, const std::string& a, const std::string& b) {
@@ -140,9 +140,9 @@ int CmdImportCsv(Session& s, const std::vector<std::string>& args, std::ostream&
                      [](const auto& a, const auto& b) { return a.first->Line < b.first->Line; });
     for (const auto& [note, kind] : notes)
         err << input << ":" << note->Line << ": " << kind << ": " << note->Reason << "\n";
-    if (!result.Error.empty()) throw CliError{input + ": " + result.Error + "; nothing written", 2};
+    if (!result.Error.empty()) throw CliError{input + ": " + result.Error + "; nothing written", 2, false};
     s.doc.DocPath = output;
-    if (!SaveDocumentFile(s)) throw CliError{output + ": not saved", 2};
+    if (!SaveDocumentFile(s)) throw CliError{output + ": not saved", 2, false};
     return result.Skipped.empty() ? 0 : 1;
 }
 

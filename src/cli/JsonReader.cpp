@@ -1,7 +1,10 @@
 #include "cli/JsonReader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace pz {
 
@@ -29,9 +32,49 @@ std::string PrintableText(std::string_view text) {
 
 namespace {
 
+// The length of the UTF-8 sequence at text[i] and its code point, or 0 when
+// the bytes there are not UTF-8.
+std::size_t Utf8At(std::string_view text, std::size_t i, unsigned& code) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char c = b(0);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    code = n == 1 ? c : c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (b(k) & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    static const unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[n] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    return n;
+}
+
+} // namespace
+
+std::string ShownUtf8(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned code = 0;
+        const std::size_t n = Utf8At(text, i, code);
+        if (n > 1) {
+            out += text.substr(i, n);
+            i += n;
+        } else {
+            out += PrintableText(text.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+
 class Parser {
   public:
-    explicit Parser(std::string_view t) : t_(t) {}
+    explicit Parser(std::string_view t) : t_(t) {
+        if (t_.substr(0, 3) == "\xEF\xBB\xBF") p_ = 3;
+    }
 
     std::optional<JsonValue> Document(std::string& error) {
         JsonValue v;
@@ -85,7 +128,10 @@ class Parser {
         if (c == '[') return Array(v, depth);
         if (c == '"') {
             v.What = JsonValue::Kind::String;
-            return String(v.Text, &v.WideCharacter);
+            const std::size_t start = p_ + 1;
+            if (!String(v.Text, &v.WideCharacter, &v.BadUtf8)) return false;
+            v.Source = std::string(t_.substr(start, p_ - 1 - start));
+            return true;
         }
         if (c == '-' || (c >= '0' && c <= '9')) return Number(v);
         if (Word("true") || Word("false")) {
@@ -99,22 +145,52 @@ class Parser {
 
     bool Object(JsonValue& v, int depth) {
         v.What = JsonValue::Kind::Object;
+        std::vector<std::size_t> keyAt; // where each key stands, for the message
         ++p_;
         if (Take('}')) return true;
         for (;;) {
             Blank();
             std::string key;
-            bool wide = false;
-            if (p_ >= t_.size() || t_[p_] != '"' || !String(key, &wide)) return Fail("a key in quotes is expected");
+            bool wide = false, bad = false;
+            keyAt.push_back(p_);
+            if (p_ >= t_.size() || t_[p_] != '"' || !String(key, &wide, &bad))
+                return Fail("a key in quotes is expected");
+            if (bad) return Fail("a key that is not UTF-8");
             if (!Take(':')) return Fail("':' is expected after a key");
-            for (const auto& k : v.Keys)
-                if (k == key) return Fail("the key \"" + key + "\" is given twice");
-            v.Keys.push_back(key);
+            v.Keys.push_back(std::move(key));
             v.Items.emplace_back();
             if (!Value(v.Items.back(), depth + 1)) return false;
-            if (Take('}')) return true;
+            if (Take('}')) return NoKeyTwice(v.Keys, keyAt);
             if (!Take(',')) return Fail("',' or '}' is expected");
         }
+    }
+
+    // The keys of an object, each once: one pass over an open-addressed
+    // table of their hashes, linear in the number of keys however many there
+    // are. The first key given again is named, at its place.
+    bool NoKeyTwice(const std::vector<std::string>& keys, const std::vector<std::size_t>& keyAt) {
+        if (keys.size() < 2) return true;
+        std::size_t size = 4;
+        while (size < keys.size() * 2)
+            size *= 2;
+        std::vector<uint32_t> slots(size, 0); // key index + 1; 0 is free
+        std::vector<std::size_t> hashes(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::size_t h = std::hash<std::string>{}(keys[i]);
+            hashes[i] = h;
+            for (std::size_t at = h & (size - 1);; at = (at + 1) & (size - 1)) {
+                if (slots[at] == 0) {
+                    slots[at] = static_cast<uint32_t>(i + 1);
+                    break;
+                }
+                const std::size_t other = slots[at] - 1;
+                if (hashes[other] == h && keys[other] == keys[i]) {
+                    p_ = keyAt[i];
+                    return Fail("the key \"" + keys[i] + "\" is given twice");
+                }
+            }
+        }
+        return true;
     }
 
     bool Array(JsonValue& v, int depth) {
@@ -136,10 +212,30 @@ class Parser {
         return -1;
     }
 
-    bool String(std::string& out, bool* wide) {
+    // A character of the string as one byte, when it has one.
+    static void Put(std::string& out, unsigned code, bool* wide) {
+        if (code > 0xFF) *wide = true;
+        out += static_cast<char>(code & 0xFF);
+    }
+
+    bool String(std::string& out, bool* wide, bool* bad) {
         ++p_; // the opening quote
         while (p_ < t_.size()) {
-            const char c = t_[p_++];
+            const char c = t_[p_];
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                unsigned code = 0;
+                const std::size_t n = Utf8At(t_, p_, code);
+                if (n == 0) {
+                    *bad = true; // kept as it is, for the message
+                    out += c;
+                    ++p_;
+                } else {
+                    Put(out, code, wide);
+                    p_ += n;
+                }
+                continue;
+            }
+            ++p_;
             if (c == '"') return true;
             if (static_cast<unsigned char>(c) < 0x20) return Fail("a control character inside a string");
             if (c != '\\') {
@@ -182,8 +278,9 @@ class Parser {
                     code = code * 16 + h;
                 }
                 p_ += 4;
-                if (code > 0xFF) *wide = true;
-                out += static_cast<char>(code & 0xFF);
+                // A surrogate pair is one character, far above U+00FF.
+                if (code >= 0xD800 && code <= 0xDBFF && t_.substr(p_, 2) == "\\u") p_ += 6;
+                Put(out, code, wide);
                 break;
             }
             default:
@@ -208,6 +305,7 @@ class Parser {
             ++p_;
         }
         v.Text = std::string(t_.substr(start, p_ - start));
+        v.Source = v.Text;
         if (!digits) return Fail("a number without digits");
         if (fraction) {
             v.What = JsonValue::Kind::Fraction;

@@ -1,5 +1,6 @@
 #include "cli/PlugJson.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -112,7 +113,9 @@ class Reader {
         if (!j) return;
         if (j->What != JsonValue::Kind::String)
             return Fault(Path(name), Shown(*j), "a text of up to " + std::to_string(N) + " bytes");
-        if (j->WideCharacter) return Fault(Path(name), Shown(*j), "bytes: characters up to \\u00FF, or text as typed");
+        if (j->BadUtf8) return Fault(Path(name), Shown(*j), "UTF-8 text (this is not UTF-8)");
+        if (j->WideCharacter)
+            return Fault(Path(name), Shown(*j), "characters up to U+00FF (\\u00FF), each one byte of the record");
         if (j->Text.size() > N) return Fault(Path(name), Shown(*j), "a text of up to " + std::to_string(N) + " bytes");
         t.fill(' '); // a shorter text is blank-padded, as the record keeps texts
         for (std::size_t i = 0; i < j->Text.size(); ++i)
@@ -148,8 +151,13 @@ class Reader {
     }
     static std::string Shown(const JsonValue& v) {
         switch (v.What) {
-        case JsonValue::Kind::String:
-            return "\"" + v.Text.substr(0, 40) + (v.Text.size() > 40 ? "..." : "") + "\"";
+        case JsonValue::Kind::String: {
+            // As it stands in the file, cut between characters.
+            std::size_t cut = std::min<std::size_t>(v.Source.size(), 40);
+            while (cut > 0 && cut < v.Source.size() && (static_cast<unsigned char>(v.Source[cut]) & 0xC0) == 0x80)
+                --cut;
+            return "\"" + v.Source.substr(0, cut) + (cut < v.Source.size() ? "..." : "") + "\"";
+        }
         case JsonValue::Kind::Integer:
         case JsonValue::Kind::Fraction:
             return v.Text;
@@ -164,7 +172,7 @@ class Reader {
         }
     }
     void Fault(const std::string& key, const std::string& value, const std::string& allowed) {
-        if (error.empty()) error = PrintableText(key) + ": " + PrintableText(value) + " is not allowed; " + allowed;
+        if (error.empty()) error = ShownUtf8(key) + ": " + ShownUtf8(value) + " is not allowed; " + allowed;
     }
     const JsonValue* Take(const char* name) {
         if (!error.empty()) return nullptr;

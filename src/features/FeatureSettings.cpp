@@ -272,6 +272,21 @@ std::vector<CheckFinding> CheckDocument(Session& s) {
             out.push_back({"EmbMsg.Line." + std::to_string(i + 1),
                            Quoted(std::string(before.Features.EmbMsg.Line[i].data(), 16)),
                            Quoted(std::string(after.Features.EmbMsg.Line[i].data(), 16))});
+    // An ID code longer than the DTMF signalling allows is reset when the
+    // file is opened: the saved record still holds it.
+    const CodePlugRecord& saved = s.doc.SavedCodePlug;
+    const int required = RequiredIdCodeLength(saved);
+    for (int i = 0; i < UsedChannels(saved); ++i) {
+        const auto& ch = saved.Channels[i];
+        if (ch.IdCodeMaxLen == required) continue;
+        const std::string at = "Channel." + std::to_string(ch.Number) + ".";
+        if (FieldValue(ch.IdCode) != "000")
+            out.push_back({at + "IdCode", Quoted(FieldValue(ch.IdCode)),
+                           Quoted("000") + " (opening resets it: DTMF signalling allows " + std::to_string(required) +
+                               " digits)"});
+        else
+            out.push_back({at + "IdCodeMaxLen", Int(ch.IdCodeMaxLen), Int(required)});
+    }
     // What the DTMF signalling does to the channels' ID codes.
     for (int i = 0; i < UsedChannels(before) && i < UsedChannels(after); ++i) {
         const auto& c1 = before.Channels[i];
@@ -312,8 +327,19 @@ std::vector<CheckFinding> CheckDocument(Session& s) {
             }
             if (range && (stored < range->Low || stored > range->High))
                 out.push_back({"Channel." + std::to_string(ch.Number) + "." + field, Int(stored),
-                               "0 (" + GridListFor(s, code).Items.front() + ")"});
+                               "0 (" + GridListFor(s, code).Items.front() + ")",
+                               "the grid only shows it so; set it: pzcps-cli set FILE " + std::to_string(ch.Number) +
+                                   " " + field + " VALUE"});
         }
+    }
+    // A receive frequency the grid cannot read (letters, a damaged record).
+    for (int i = 0; i < UsedChannels(before); ++i) {
+        const auto& ch = before.Channels[i];
+        const std::string rx = FieldValue(ch.RxFreq);
+        if (ch.Number >= 1 && ch.Number <= kVfoNumber && (!HasReceiveFrequency(ch) || !IsNumeric(rx)))
+            out.push_back({"Channel." + std::to_string(ch.Number) + ".RxFreq", Quoted(rx), "\"\" (not a frequency)",
+                           "set the frequency or delete the channel: pzcps-cli set FILE " + std::to_string(ch.Number) +
+                               " RxFreq VALUE"});
     }
     // An FM preset in use whose frequency the window cannot show as stored.
     for (int n = 1; n <= kFmPresetCount; ++n) {
@@ -321,7 +347,11 @@ std::vector<CheckFinding> CheckDocument(Session& s) {
         if (p.EmptyFlag != 0) continue;
         const std::string stored = FieldValue(p.Freq);
         const std::string canonical = GetSaveRadioFreData(CheckRadioFre(FmPresetText(s, n)));
-        if (stored != canonical) out.push_back({"FmPresets." + std::to_string(n), Quoted(stored), Quoted(canonical)});
+        if (stored != canonical)
+            out.push_back({"FmPresets." + std::to_string(n), Quoted(stored), Quoted(canonical),
+                           "the FM window stores a preset only when it is edited; set it: pzcps-cli set FILE "
+                           "FmPresets." +
+                               std::to_string(n) + " VALUE"});
     }
     return out;
 }

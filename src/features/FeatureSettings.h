@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pz {
@@ -19,12 +20,19 @@ class Session;
 std::optional<std::string> SetFeatureValue(Session& s, const std::string& name, const std::string& value);
 
 struct CheckFinding {
+    CheckFinding(std::string name, std::string stored, std::string shown, std::string cannotFix = {})
+        : Name(std::move(name)), Stored(std::move(stored)), Shown(std::move(shown)), CannotFix(std::move(cannotFix)) {}
     std::string Name;
     std::string Stored;
     std::string Shown;
+    // Empty when FixDocument stores the shown value (check --fix fixes it);
+    // otherwise why it does not, and what does.
+    std::string CannotFix;
 };
 // Every stored value that the feature windows or the channel grid would show
-// differently from what is stored. The document is left as it was.
+// differently from what is stored, and every channel ID code that opening
+// the file resets (the stored record is the document's saved one). The
+// document is left as it was.
 std::vector<CheckFinding> CheckDocument(Session& s);
 // Every radio-wide setting by its name, with the text its window shows
 // (a list entry's text, "On"/"Off" for a box), in the order of the windows:

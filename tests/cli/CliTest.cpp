@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -251,4 +252,109 @@ TEST_F(CliTest, HelpForEveryCommandAndTheManPage) {
     ASSERT_EQ(Run({"--man"}), 0);
     EXPECT_EQ(out.rfind(".TH PZCPS-CLI 1", 0), 0u);
     EXPECT_NE(out.find(".SS batch"), std::string::npos);
+}
+
+namespace {
+
+// A text with every occurrence of one part replaced.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string TextOf(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST_F(CliTest, CheckTellsWhatOpeningResetsAndWhatFixCannotFix) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    // A new file is not faulty: whatever check says of it is marked harmless.
+    EXPECT_EQ(Run({"check", file}), 0) << out;
+    for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        EXPECT_NE(out.substr(at, end - at).find("(harmless:"), std::string::npos) << out;
+
+    ASSERT_EQ(Run({"set", file, "5", "RxFreq", "438.5"}), 0) << err;
+    ASSERT_EQ(Run({"set", file, "5", "IdCode", "12345"}), 0) << err;
+    const auto json = install.File("radio.json").string();
+    ASSERT_EQ(Run({"export", file, "-o", json}), 0) << err;
+    // Another tool turned DTMF signalling on without shortening the ID codes.
+    const std::string text = TextOf(install.ReadBytes(json));
+    install.WriteText(json, Replaced(text, "\"DtmfSignal\": 0", "\"DtmfSignal\": 1"));
+    ASSERT_EQ(Run({"import", json, "-o", file}), 0) << err;
+    EXPECT_EQ(Run({"check", file}), 1);
+    EXPECT_TRUE(Has("Channel.5.IdCode: stored \"12345\", shown \"000\" (opening resets it")) << out;
+    EXPECT_TRUE(Has("(fixable: check --fix stores the shown value)")) << out;
+    EXPECT_EQ(Run({"check", "--fix", file}), 0) << out; // clean once fixed
+    EXPECT_EQ(Run({"check", file}), 0) << out;
+
+    // A value the record holds but no window offers is written, with a warning.
+    install.WriteText(json, Replaced(text, "\"RxTone\": 0", "\"RxTone\": 999"));
+    ASSERT_EQ(Run({"import", json, "-o", file}), 0) << err;
+    EXPECT_NE(err.find("pzcps-cli: warning: Channel.5.RxTone: stored 999"), std::string::npos) << err;
+    EXPECT_EQ(Run({"check", file}), 1);
+    EXPECT_TRUE(Has("Channel.5.RxTone: stored 999, shown 0 (Off) (not fixable by --fix: ")) << out;
+    EXPECT_EQ(Run({"check", "--fix", file}), 1) << "what remains is not clean";
+}
+
+TEST_F(CliTest, JsonStringsAreUnicode) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0) << err;
+    const auto json = install.File("radio.json").string();
+    ASSERT_EQ(Run({"export", file, "-o", json}), 0) << err;
+    const std::string text = TextOf(install.ReadBytes(json));
+    const std::string line = "{\"Text\": \"\\u0000               \"}";
+    ASSERT_NE(text.find(line), std::string::npos);
+    auto withLine = [&](const std::string& value) { return Replaced(text, line, "{\"Text\": \"" + value + "\"}"); };
+    const auto escaped = install.File("escaped.dat").string(), typed = install.File("typed.dat").string();
+    install.WriteText(json, withLine("\\u00C4BC"));
+    ASSERT_EQ(Run({"import", json, "-o", escaped}), 0) << err;
+    // Re-saved by a tool that writes characters, with a byte-order mark.
+    install.WriteText(json, "\xEF\xBB\xBF" + withLine("\xC3\x84"
+                                                      "BC"));
+    ASSERT_EQ(Run({"import", json, "-o", typed}), 0) << err;
+    EXPECT_EQ(install.ReadBytes(escaped), install.ReadBytes(typed));
+
+    const auto refused = install.File("refused.dat").string();
+    install.WriteText(json, withLine("\xE2\x82\xAC"
+                                     "5"));
+    EXPECT_EQ(Run({"import", json, "-o", refused}), 1);
+    EXPECT_NE(err.find("EmbMsg.Line[0].Text: \"\xE2\x82\xAC"
+                       "5\" is not allowed; characters up to U+00FF"),
+              std::string::npos)
+        << err;
+    install.WriteText(json, withLine("\xC4"
+                                     "BC"));
+    EXPECT_EQ(Run({"import", json, "-o", refused}), 1);
+    EXPECT_NE(err.find("EmbMsg.Line[0].Text: \"\\xC4BC\" is not allowed; UTF-8 text"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(refused));
+
+    // A key given twice is found however many keys come before it.
+    std::string many = "{\"Format\": \"pzcps code-plug\"";
+    for (int i = 0; i < 100000; ++i)
+        many += ",\"k" + std::to_string(i) + "\": 0";
+    install.WriteText(json, many + ",\"k5\": 1}");
+    EXPECT_EQ(Run({"import", json, "-o", refused}), 1);
+    EXPECT_NE(err.find("the key \"k5\" is given twice"), std::string::npos) << err;
+}
+
+TEST_F(CliTest, UsageErrorsAndMissingFilesInOneLine) {
+    EXPECT_EQ(Run({"import", "--csv", "x.csv"}), 2);
+    EXPECT_EQ(err.find("usage:"), std::string::npos) << err;
+    EXPECT_NE(err.find("\nsee: pzcps-cli import --help\n"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_EQ(Run({"frobnicate"}), 2);
+    EXPECT_NE(err.find("see: pzcps-cli --help"), std::string::npos) << err;
+    const std::string none = install.File("none.dat").string();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"show", none},
+                                               {"check", none},
+                                               {"export", none},
+                                               {"import", install.File("none.json").string(), "-o", file}}) {
+        EXPECT_NE(Run(args), 0) << args[0];
+        EXPECT_NE(err.find("cannot open "), std::string::npos) << args[0] << ": " << err;
+        EXPECT_NE(err.find(": no such file\n"), std::string::npos) << args[0] << ": " << err;
+        EXPECT_EQ(err.find("not a"), std::string::npos) << args[0] << ": " << err;
+    }
 }
