@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,7 +15,9 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <set>
 
 #include "GuiSupport.h"
 #include "app/DocumentFile.h"
@@ -221,8 +225,25 @@ TEST(MainWindow, OpensShowingTheWholeChannelGridWithUncutHeaders) {
         const QString header = grid->Grid()->horizontalHeaderItem(c)->text();
         EXPECT_GT(grid->Grid()->columnWidth(c), metrics.horizontalAdvance(header)) << header.toStdString();
     }
-    for (const char* key : {"CHCut", "CHCopy", "CHPaste"})
-        EXPECT_FALSE(f.main->ToolButton(key)->icon().isNull());
+    // Every tool bar button shows a picture of its own, greyed while disabled.
+    auto* toolBar = f.main->findChild<QToolBar*>("tbToolBar");
+    ASSERT_NE(toolBar, nullptr);
+    std::set<QByteArray> pictures;
+    for (QAction* a : toolBar->actions()) {
+        if (a->isSeparator()) continue;
+        const QImage shown = a->icon().pixmap(24, 24).toImage();
+        const std::string key = a->objectName().toStdString();
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inked += qAlpha(shown.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 24) << key;
+        EXPECT_NE(a->icon().pixmap(24, 24, QIcon::Disabled).toImage(), shown) << key;
+        EXPECT_TRUE(
+            pictures.insert(QByteArray(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes())).second)
+            << key << " looks like another button";
+    }
+    EXPECT_EQ(pictures.size(), 17u);
 }
 
 TEST(MainWindow, TestDataDialogInServiceMode) {

@@ -22,6 +22,7 @@
 #include "gui/channels/ChannelGrid.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/platform/QtSupport.h"
+#include "gui/platform/ToolIcons.h"
 #include "session/Preferences.h"
 namespace pz {
 
@@ -167,39 +168,36 @@ void MainWindow::BuildToolBar() {
     toolBar_ = addToolBar(QString());
     toolBar_->setObjectName("tbToolBar");
     toolBar_->setMovable(false);
-    QStyle* st = style();
-    auto button = [&](const char* key, QStyle::StandardPixmap icon, auto slot) {
-        QAction* a = toolBar_->addAction(st->standardIcon(icon), QString());
+    // Drawn icons: the desktop theme's are looked up once the window is up,
+    // since the search through the theme folders would hold up the start.
+    auto button = [&](const char* key, auto slot) {
+        QAction* a = toolBar_->addAction(ToolIcon(key), QString());
         a->setObjectName(key);
         buttons_[key] = a;
         if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>) connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    button("NewFile", QStyle::SP_FileIcon, &MainWindow::NewCommand);
-    button("OpenFile", QStyle::SP_DialogOpenButton, &MainWindow::OpenCommand);
-    button("SaveFile", QStyle::SP_DialogSaveButton, &MainWindow::SaveCommand);
+    button("NewFile", &MainWindow::NewCommand);
+    button("OpenFile", &MainWindow::OpenCommand);
+    button("SaveFile", &MainWindow::SaveCommand);
     toolBar_->addSeparator();
-    button("Print", QStyle::SP_FileDialogDetailedView, &MainWindow::PrintCommand);
+    button("Print", &MainWindow::PrintCommand);
     toolBar_->addSeparator();
-    button("ReadRadio", QStyle::SP_MediaSeekBackward, &MainWindow::ReadFromRadio);
-    button("CommSet", QStyle::SP_ComputerIcon, &MainWindow::ShowPortDialog);
-    button("WriteRadio", QStyle::SP_MediaSeekForward, &MainWindow::WriteToRadio);
+    button("ReadRadio", &MainWindow::ReadFromRadio);
+    button("CommSet", &MainWindow::ShowPortDialog);
+    button("WriteRadio", &MainWindow::WriteToRadio);
     toolBar_->addSeparator();
-    button("Undo", QStyle::SP_ArrowBack, &MainWindow::UndoCommand);
-    button("Redo", QStyle::SP_ArrowForward, &MainWindow::RedoCommand);
+    button("Undo", &MainWindow::UndoCommand);
+    button("Redo", &MainWindow::RedoCommand);
     QAction* sep1 = toolBar_->addSeparator();
-    const std::tuple<const char*, QStyle::StandardPixmap, ChannelCommand> channelButtons[] = {
-        {"CHCut", QStyle::SP_CustomBase, ChannelCommand::Cut},
-        {"CHCopy", QStyle::SP_CustomBase, ChannelCommand::Copy},
-        {"CHPaste", QStyle::SP_CustomBase, ChannelCommand::Paste},
-        {"CHInsert", QStyle::SP_FileDialogNewFolder, ChannelCommand::Insert},
-        {"CHDelete", QStyle::SP_TrashIcon, ChannelCommand::Delete},
-        {"CHMoveUp", QStyle::SP_ArrowUp, ChannelCommand::MoveUp},
-        {"CHMoveDown", QStyle::SP_ArrowDown, ChannelCommand::MoveDown}};
+    const std::pair<const char*, ChannelCommand> channelButtons[] = {
+        {"CHCut", ChannelCommand::Cut},          {"CHCopy", ChannelCommand::Copy},
+        {"CHPaste", ChannelCommand::Paste},      {"CHInsert", ChannelCommand::Insert},
+        {"CHDelete", ChannelCommand::Delete},    {"CHMoveUp", ChannelCommand::MoveUp},
+        {"CHMoveDown", ChannelCommand::MoveDown}};
     std::vector<QAction*> channelActions{sep1};
-    for (const auto& [key, icon, command] : channelButtons) {
-        QAction* a = button(key, icon, nullptr);
-        if (icon == QStyle::SP_CustomBase) a->setIcon(QIcon(DrawnEditIcon(key)));
+    for (const auto& [key, command] : channelButtons) {
+        QAction* a = button(key, nullptr);
         connect(a, &QAction::triggered, this, [this, command = command] { ScheduleChannelCommand(command); });
         if (std::string(key) == "CHPaste") channelActions.push_back(toolBar_->addSeparator());
         channelActions.push_back(a);
@@ -207,14 +205,14 @@ void MainWindow::BuildToolBar() {
     channelActions.push_back(toolBar_->addSeparator());
     for (QAction* a : channelActions)
         a->setProperty("channelButton", true);
-    button("About", QStyle::SP_MessageBoxInformation, &MainWindow::ShowAbout);
-    // The desktop theme's icons are looked up once the window is up: the
-    // search through the theme folders would hold up the start.
-    QTimer::singleShot(150, this, [this] {
-        for (const char* key : {"CHCut", "CHCopy", "CHPaste"})
-            buttons_[key]->setIcon(EditIcon(key));
-        buttons_["Undo"]->setIcon(QIcon::fromTheme("edit-undo", buttons_["Undo"]->icon()));
-        buttons_["Redo"]->setIcon(QIcon::fromTheme("edit-redo", buttons_["Redo"]->icon()));
+    button("About", &MainWindow::ShowAbout);
+    // Counted from the first turn of the event loop, not from now: on a busy
+    // machine the construction alone may take longer than the delay.
+    QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(150, this, [this] {
+            for (const auto& [key, action] : buttons_)
+                action->setIcon(ThemedToolIcon(key));
+        });
     });
 }
 
@@ -232,7 +230,7 @@ void MainWindow::BuildTreePane() {
     auto* hideBar = new QToolBar;
     hideBar->setObjectName("Toolbar1");
     hideBar->setIconSize(QSize(12, 12));
-    QAction* hide = hideBar->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString());
+    QAction* hide = hideBar->addAction(ToolIcon("HideTree"), QString());
     hide->setObjectName("删除");
     connect(hide, &QAction::triggered, this, [this] { menus_["mnuTreeView"]->setChecked(false); });
     top->addWidget(modelLabel_, 1);

@@ -7,13 +7,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QValidator>
 
 #include <QAbstractButton>
@@ -87,47 +83,6 @@ class CharRuleValidator : public QValidator {
 
 void FilterTyping(QLineEdit* box, CharRule rule) {
     box->setValidator(new CharRuleValidator(std::move(rule), box));
-}
-
-} // namespace pz
-
-namespace pz {
-
-QPixmap DrawnEditIcon(const std::string& key) {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(40, 60, 90);
-    p.setPen(QPen(ink, 2.2));
-    if (key == "CHCut") {
-        // Scissors: two blades crossing, two finger rings.
-        p.drawLine(QPointF(9, 3), QPointF(21, 21));
-        p.drawLine(QPointF(23, 3), QPointF(11, 21));
-        p.drawEllipse(QPointF(8.5, 25), 4.5, 4.5);
-        p.drawEllipse(QPointF(23.5, 25), 4.5, 4.5);
-    } else if (key == "CHCopy") {
-        // Two sheets, one over the other.
-        p.setBrush(QColor(235, 240, 248));
-        p.drawRoundedRect(QRectF(4, 3, 16, 20), 2, 2);
-        p.drawRoundedRect(QRectF(12, 9, 16, 20), 2, 2);
-        p.drawLine(QPointF(16, 15), QPointF(24, 15));
-        p.drawLine(QPointF(16, 20), QPointF(24, 20));
-    } else {
-        // A clipboard with a sheet on it.
-        p.setBrush(QColor(205, 170, 120));
-        p.drawRoundedRect(QRectF(5, 5, 22, 25), 2, 2);
-        p.setBrush(QColor(250, 250, 250));
-        p.drawRect(QRectF(9, 10, 14, 16));
-        p.setBrush(ink);
-        p.drawRoundedRect(QRectF(11, 2, 10, 6), 1.5, 1.5);
-    }
-    return pm;
-}
-
-QIcon EditIcon(const std::string& key) {
-    const char* theme = key == "CHCut" ? "edit-cut" : key == "CHCopy" ? "edit-copy" : "edit-paste";
-    return QIcon::fromTheme(theme, QIcon(DrawnEditIcon(key)));
 }
 
 } // namespace pz

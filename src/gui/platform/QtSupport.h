@@ -16,8 +16,6 @@ class QAbstractButton;
 class QBoxLayout;
 class QPushButton;
 class QLineEdit;
-class QIcon;
-class QPixmap;
 class QComboBox;
 
 namespace pz {
@@ -50,12 +48,6 @@ OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* la
 // character to keep (possibly changed, as a letter made capital) or nothing.
 using CharRule = std::function<std::optional<char>(char)>;
 void FilterTyping(QLineEdit* box, CharRule rule);
-
-// The usual edit icon for "CHCut", "CHCopy" or "CHPaste": the desktop
-// theme's, or a drawn one where the theme has none.
-QIcon EditIcon(const std::string& key);
-// The drawn one alone.
-QPixmap DrawnEditIcon(const std::string& key);
 
 // Enter in any text box, drop-down or check box of the window moves the
 // focus on as Tab does, and is consumed.
