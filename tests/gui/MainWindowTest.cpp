@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <set>
 
@@ -46,6 +47,14 @@ TEST(MainWindow, CaptionsTreeAndTitle) {
     EXPECT_TRUE(root->child(1)->flags() & Qt::ItemIsEnabled);
     f.main->Menu("mnuTreeView")->trigger();
     EXPECT_FALSE(f.main->TreePane()->isVisible());
+    f.main->Menu("mnuTreeView")->trigger();
+    ASSERT_TRUE(f.main->TreePane()->isVisible());
+    // The pane's own close button hides it too, and the View menu follows.
+    auto* hide = f.main->TreePane()->findChild<QToolButton*>("hideTreeButton");
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(hide, Qt::LeftButton);
+    EXPECT_FALSE(f.main->TreePane()->isVisible());
+    EXPECT_FALSE(f.main->Menu("mnuTreeView")->isChecked());
 }
 
 TEST(MainWindow, LanguageSwitchReopensTheWindowsInChinese) {

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -227,14 +228,16 @@ void MainWindow::BuildTreePane() {
     QFont bold = modelLabel_->font();
     bold.setBold(true);
     modelLabel_->setFont(bold);
-    auto* hideBar = new QToolBar;
-    hideBar->setObjectName("Toolbar1");
-    hideBar->setIconSize(QSize(12, 12));
-    QAction* hide = hideBar->addAction(ToolIcon("HideTree"), QString());
-    hide->setObjectName("删除");
-    connect(hide, &QAction::triggered, this, [this] { menus_["mnuTreeView"]->setChecked(false); });
+    // A flat button, not a tool bar of its own: a tool bar would look up its
+    // extension icon at start-up.
+    auto* hide = new QToolButton;
+    hide->setObjectName("hideTreeButton");
+    hide->setAutoRaise(true);
+    hide->setIconSize(QSize(12, 12));
+    hide->setIcon(ToolIcon("HideTree"));
+    connect(hide, &QToolButton::clicked, this, [this] { menus_["mnuTreeView"]->setChecked(false); });
     top->addWidget(modelLabel_, 1);
-    top->addWidget(hideBar);
+    top->addWidget(hide);
     layout->addLayout(top);
     tree_ = new QTreeWidget;
     tree_->setObjectName("TreeView1");
