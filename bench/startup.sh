@@ -29,7 +29,8 @@ export DISPLAY=":$(head -n 1 "$displayfile")" PZ_REPORT_SHOWN=1 XDG_CONFIG_HOME=
 measure() { # program -> "ms rss"
   local start end rss
   start=$(date +%s%N)
-  read -r _ end _ rss < <("$1" 2>/dev/null) || { echo "startup: $1 did not report its window" >&2; exit 1; }
+  read -r _ end _ rss < <("$1" 2>"$config/stderr") ||
+    { echo "startup: $1 did not report its window:" >&2; cat "$config/stderr" >&2; exit 1; }
   echo "$(( (end - start) / 1000 )) $rss"
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
