@@ -15,7 +15,7 @@ pids=()
 displayfile="$(mktemp)"
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -f "$displayfile"' EXIT
 # Xvfb picks a free display and names it once it takes connections.
-Xvfb -displayfd 3 -screen 0 1400x1000x24 3>"$displayfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1400x1000x24 3>"$displayfile" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do [ -s "$displayfile" ] && break; sleep 0.05; done
 [ -s "$displayfile" ] || { echo "startup: Xvfb did not start"; exit 1; }
