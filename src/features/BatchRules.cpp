@@ -195,6 +195,9 @@ void NormaliseBatchInputs(const Session& s, BatchRequest& r) {
 }
 
 void ApplyBatch(Session& s, BatchRequest r, const std::function<double()>& random) {
+    // Names are capitals, however the text was given.
+    for (char& letter : r.NameText)
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     const Band& band = s.band();
     auto& plug = s.doc.CodePlug;
     int from = 1, to = 128;

@@ -104,7 +104,9 @@ std::optional<std::string> SetOption(Session& s, const std::string& name, const 
     if (member == "PowerOnText") {
         auto text = Typed(value, kPowerOnTextLength, AcceptPowerOnChar);
         if (!text) return Refused(name, value, "up to 12 letters and digits");
-        ChooseOptText(s, v, *text);
+        // The whole text is given: every box takes its character.
+        for (int k = 0; k < kPowerOnTextLength; ++k)
+            ChooseOptChar(s, v, k, k < static_cast<int>(text->size()) ? (*text)[k] : ' ');
         return std::nullopt;
     }
     for (int i = 0; i < kOptCombos; ++i) {

@@ -192,7 +192,7 @@ void StorePowerOnText(Session& s, const std::string& boxes) {
 }
 
 // The channel-dependent lists and the work modes that follow them.
-void ShowChannelLists(Session& s, OptView& v, const OptFeatures& copy) {
+void ShowChannelLists(Session& s, OptView& v, const OptFeatures& copy, bool afterChange) {
     auto& c = v.Combo;
     ListControl& priority = c[kOptPriorityCh];
     const std::string priorityText =
@@ -214,7 +214,9 @@ void ShowChannelLists(Session& s, OptView& v, const OptFeatures& copy) {
         c[kOptCurFmCh].Enabled = false;
         c[kOptFmWorkMode].Enabled = false;
     } else {
-        c[kOptCurFmCh].Enabled = true;
+        // After a change of channels or presets a single preset leaves
+        // nothing to choose: the list is usable only with more than one.
+        c[kOptCurFmCh].Enabled = !afterChange || c[kOptCurFmCh].Items.size() > 1;
         c[kOptFmWorkMode].Enabled = true;
     }
 }
@@ -283,7 +285,7 @@ OptView OpenOptFeatures(Session& s) {
     show(kOptFmWorkMode, copy.FmWorkMode);
     show(kOptScanMode, copy.ScanMode);
     show(16, copy.ReverseFreqSet);
-    ShowChannelLists(s, v, copy);
+    ShowChannelLists(s, v, copy, false);
     show(19, copy.Tot);
     show(20, copy.ScanPause);
     show(21, copy.TotPreAlert);
@@ -342,13 +344,13 @@ void ChooseOptCheck(Session& s, OptView& v, int index, bool on) {
     if (kCheckMembers[index]) Opt(s).*kCheckMembers[index] = on ? 1 : 0;
 }
 
-void ChooseOptText(Session& s, OptView& v, const std::string& boxes) {
-    std::string text;
-    for (char ch : boxes.substr(0, kPowerOnTextLength))
-        text += AcceptPowerOnChar(ch) ? ch : ' ';
-    text.resize(kPowerOnTextLength, ' ');
-    v.PowerOnText = text;
-    StorePowerOnText(s, text);
+void ChooseOptChar(Session& s, OptView& v, int box, char c) {
+    if (box < 0 || box >= kPowerOnTextLength) return;
+    // The boxes as shown, this one changed: the other characters stay as
+    // stored, whatever the key rule would let a person type.
+    v.PowerOnText.resize(kPowerOnTextLength, ' ');
+    v.PowerOnText[box] = c == '\0' ? ' ' : c;
+    StorePowerOnText(s, v.PowerOnText);
 }
 
 void ReshowOptByCh(Session& s, OptView& v) {
@@ -356,7 +358,7 @@ void ReshowOptByCh(Session& s, OptView& v) {
     for (int i : {kOptPriorityCh, kOptCurUhfCh, kOptCurFmCh})
         v.Combo[i].Selected = -1;
     FillChannelLists(s, v);
-    ShowChannelLists(s, v, Opt(s));
+    ShowChannelLists(s, v, Opt(s), true);
 }
 
 } // namespace pz

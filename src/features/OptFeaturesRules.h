@@ -52,10 +52,11 @@ OptView OpenOptFeatures(Session& s);
 // What the window would show of the block as it is, storing nothing (after
 // an undo, or to check a value the command line gives).
 OptView ShowOptFeatures(Session& s);
-// The user chose an entry, ticked a box or typed into the power-on text.
+// The user chose an entry, ticked a box or changed one box of the power-on
+// text (a blank for an emptied box); the other boxes store what they show.
 void ChooseOptCombo(Session& s, OptView& v, int index, int position);
 void ChooseOptCheck(Session& s, OptView& v, int index, bool on);
-void ChooseOptText(Session& s, OptView& v, const std::string& boxes);
+void ChooseOptChar(Session& s, OptView& v, int box, char c);
 // The channel table or the FM presets changed while the window is open.
 void ReshowOptByCh(Session& s, OptView& v);
 

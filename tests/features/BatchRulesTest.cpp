@@ -134,6 +134,14 @@ TEST_F(BatchTest, NumberedNamesAndIdCodes) {
     r.NameStart = "00001";
     Apply();
     EXPECT_EQ(FieldValue(Ch(1)->Name), "00001") << "a five-digit number drops the text";
+    // A text given in small letters makes names in capitals, numbered or fixed.
+    r.NameText = "ab";
+    r.NameStart = "1";
+    Apply();
+    EXPECT_EQ(FieldValue(Ch(2)->Name), "AB2");
+    r.NameNumbered = false;
+    Apply();
+    EXPECT_EQ(FieldValue(Ch(3)->Name), "AB");
 }
 
 TEST_F(BatchTest, BusyLockLastAndDeleteOutsideKeepsTheVfo) {

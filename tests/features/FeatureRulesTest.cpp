@@ -96,8 +96,15 @@ TEST_F(OptTest, PowerOnText) {
     v = OpenOptFeatures(f.s);
     EXPECT_EQ(v.PowerOnText, std::string(12, ' '));
     EXPECT_EQ(Opt().PowerOnText, before) << "twelve empty boxes store nothing";
-    ChooseOptText(f.s, v, "Hi 5!");
-    EXPECT_EQ(std::string(Opt().PowerOnText.data(), 12), "Hi 5        ");
+    ChooseOptChar(f.s, v, 1, 'H');
+    EXPECT_EQ(std::string(Opt().PowerOnText.data(), 12), " H          ");
+    // One box changed stores its own character; the others keep what they show.
+    SetField(Opt().PowerOnText, "A-B.C");
+    v = OpenOptFeatures(f.s);
+    ChooseOptChar(f.s, v, 5, '7');
+    EXPECT_EQ(std::string(Opt().PowerOnText.data(), 12), "A-B.C7      ");
+    ChooseOptChar(f.s, v, 0, ' ');
+    EXPECT_EQ(std::string(Opt().PowerOnText.data(), 12), " -B.C7      ");
 }
 
 TEST_F(OptTest, ChannelListsFollowTheTable) {

@@ -40,7 +40,8 @@ std::optional<char> KeyRule(Keys keys, char c) {
     case Keys::Digits:
         return digit ? std::optional<char>(c) : std::nullopt;
     default:
-        return digit || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? std::optional<char>(c) : std::nullopt;
+        // The name's text: letters made capital as typed, as in every other name box.
+        return AcceptNameChar(c);
     }
 }
 

@@ -29,6 +29,15 @@ QLineEdit* CodeBox(QWidget* parent, const QString& name) {
     return box;
 }
 
+// A code shows its stored characters one byte a character, whatever the key
+// rule lets a person type, and stores back exactly what its box holds.
+QString Shown(const std::string& code) {
+    return QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
+}
+std::string Stored(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
 } // namespace
 
 DtmfWindow::DtmfWindow(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
@@ -81,7 +90,7 @@ DtmfWindow::DtmfWindow(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
         g->addWidget(specialLabels_[k], row, 0);
         g->addWidget(specialCodes_[k], row, 1);
         connect(specialCodes_[k], &QLineEdit::textEdited, this, [this, k](const QString& t) {
-            Guarded(s_, "FrmDTMF_Text1_Change", [&] { StoreDtmfSpecial(s_, view_, k, S(t)); });
+            Guarded(s_, "FrmDTMF_Text1_Change", [&] { StoreDtmfSpecial(s_, view_, k, Stored(t)); });
         });
     }
     eg->setRowStretch(kDtmfEncodeLists + 3, 1);
@@ -94,7 +103,7 @@ DtmfWindow::DtmfWindow(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
         mg->addWidget(number, i % 8, (i / 8) * 2);
         mg->addWidget(memories_[i], i % 8, (i / 8) * 2 + 1);
         connect(memories_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
-            Guarded(s_, "FrmDTMF_Text2_Change", [&] { StoreDtmfMemory(s_, view_, i, S(t)); });
+            Guarded(s_, "FrmDTMF_Text2_Change", [&] { StoreDtmfMemory(s_, view_, i, Stored(t)); });
         });
     }
     auto* layout = new QVBoxLayout(this);
@@ -134,9 +143,9 @@ void DtmfWindow::Redraw() {
         sideTone_->setChecked(view_.SideTone);
     }
     for (int k = 0; k < 4; ++k)
-        if (specialCodes_[k]->text() != Q(view_.Special[k])) specialCodes_[k]->setText(Q(view_.Special[k]));
+        if (specialCodes_[k]->text() != Shown(view_.Special[k])) specialCodes_[k]->setText(Shown(view_.Special[k]));
     for (int i = 0; i < 16; ++i)
-        if (memories_[i]->text() != Q(view_.Codes[i])) memories_[i]->setText(Q(view_.Codes[i]));
+        if (memories_[i]->text() != Shown(view_.Codes[i])) memories_[i]->setText(Shown(view_.Codes[i]));
 }
 
 } // namespace pz

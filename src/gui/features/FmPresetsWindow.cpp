@@ -77,7 +77,12 @@ QString FmPresetsWindow::CellText(int row) const {
 }
 
 void FmPresetsWindow::CommitPendingEdit() {
-    if (row_ < 1 || !dirty_) return;
+    if (dirty_) StoreEdit();
+}
+
+// The edit box's text goes through the FM rules into the preset of its row.
+void FmPresetsWindow::StoreEdit() {
+    if (row_ < 1) return;
     dirty_ = false;
     const int row = row_;
     Guarded(s_, "FrmRadio_Text1_Validate", [&] {
@@ -88,7 +93,9 @@ void FmPresetsWindow::CommitPendingEdit() {
 
 void FmPresetsWindow::EnterCell(int row) {
     if (row == row_ && editor_->isVisible()) return;
-    CommitPendingEdit();
+    // Leaving a cell stores it, typed or not: a visit brings the preset to
+    // the FM raster as a typed value would be.
+    StoreEdit();
     row_ = row;
     editor_->setText(CellText(row).left(kFmEditLength));
     dirty_ = false;

@@ -20,7 +20,8 @@ class FmPresetsWindow : public QWidget {
     QTableWidget* Grid() const { return grid_; }
     QLineEdit* Editor() const { return editor_; }
     QString CellText(int row) const;
-    // Stores what the edit box holds (before Save, Write and the like).
+    // Stores what the user typed into the edit box (before Save, Write and
+    // the like, and when the box loses the focus).
     void CommitPendingEdit();
     void MoveTo(int row);
     // Room for all twenty presets.
@@ -33,6 +34,7 @@ class FmPresetsWindow : public QWidget {
 
   private:
     void EnterCell(int row);
+    void StoreEdit();
     void PlaceEditor();
 
     Session& s_;

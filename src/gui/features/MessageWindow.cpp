@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "codec/GbkText.h"
 #include "codec/TextHelpers.h"
 #include "gui/platform/QtSupport.h"
 
@@ -29,18 +31,44 @@ MessageWindow::MessageWindow(Session& s, QWidget* parent) : QWidget(parent), s_(
     std::array<std::string, kEmbMsgLines> shown{};
     Guarded(s_, "FrmEmbMsg_Form_Load", [&] { shown = OpenEmbMsg(s_); });
     for (int i = 0; i < kEmbMsgLines; ++i) {
-        lines_[i]->setText(Q(shown[i]));
-        connect(lines_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
-            Guarded(s_, "FrmEmbMsg_Text1_Change", [&] { StoreEmbLine(s_, i, S(t)); });
-        });
+        ShowLine(i, shown[i]);
+        connect(lines_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { LineEdited(i, t); });
     }
     AddCloseRow(s_, this, layout);
     EnterMovesOn(this);
     changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
         if (e.What != Change::DocumentReplaced) return;
         for (int i = 0; i < kEmbMsgLines; ++i)
-            lines_[i]->setText(Q(FieldValue(s_.doc.CodePlug.Features.EmbMsg.Line[i])));
+            ShowLine(i, FieldValue(s_.doc.CodePlug.Features.EmbMsg.Line[i]));
     });
+}
+
+// A line shows its stored bytes as the radio does (GBK), every byte kept.
+void MessageWindow::ShowLine(int i, const std::string& bytes) {
+    const QString text = Q(GbkShown(bytes));
+    if (lines_[i]->text() != text) {
+        lines_[i]->setMaxLength(kEmbMsgLength);
+        lines_[i]->setText(text);
+    }
+    FitLength(i, bytes.size());
+}
+
+// A GBK character takes two of the line's 16 bytes: the box takes as many
+// more characters as the bytes left allow.
+void MessageWindow::FitLength(int i, std::size_t bytes) {
+    const int extra = static_cast<int>(bytes) - static_cast<int>(lines_[i]->text().size());
+    lines_[i]->setMaxLength(std::max(0, kEmbMsgLength - std::max(0, extra)));
+}
+
+void MessageWindow::LineEdited(int i, const QString& t) {
+    // The line the user changed stores its own text, its other characters as they were.
+    const std::optional<std::string> bytes = GbkStored(S(t));
+    if (!bytes || bytes->size() > static_cast<std::size_t>(kEmbMsgLength)) {
+        ShowLine(i, FieldValue(s_.doc.CodePlug.Features.EmbMsg.Line[i]));
+        return;
+    }
+    Guarded(s_, "FrmEmbMsg_Text1_Change", [&] { StoreEmbLine(s_, i, *bytes); });
+    FitLength(i, bytes->size());
 }
 
 } // namespace pz

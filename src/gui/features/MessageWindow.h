@@ -19,6 +19,10 @@ class MessageWindow : public QWidget {
     QLineEdit* Line(int i) const { return lines_[i]; }
 
   private:
+    void ShowLine(int i, const std::string& bytes);
+    void FitLength(int i, std::size_t bytes);
+    void LineEdited(int i, const QString& text);
+
     Session& s_;
     std::array<QLineEdit*, kEmbMsgLines> lines_{};
     ChangeNotifier::Subscription changes_;

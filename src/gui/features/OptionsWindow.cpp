@@ -116,16 +116,18 @@ void OptionsWindow::Redraw() {
     }
     for (int k = 0; k < kPowerOnTextLength; ++k) {
         const char c = k < static_cast<int>(view_.PowerOnText.size()) ? view_.PowerOnText[k] : ' ';
-        const QString shown = c == ' ' ? QString() : QString(QChar(c));
+        // Shown as stored, one byte a character: a box the key rule would
+        // not let a person fill still shows what the document holds.
+        const QString shown = c == ' ' ? QString() : QString(QChar::fromLatin1(c));
         if (powerOnBoxes_[k]->text() != shown) powerOnBoxes_[k]->setText(shown);
     }
 }
 
 void OptionsWindow::PowerOnBoxEdited(int box) {
-    std::string boxes;
-    for (QLineEdit* t : powerOnBoxes_)
-        boxes += t->text().isEmpty() ? ' ' : static_cast<char>(t->text()[0].unicode());
-    Guarded(s_, "FrmOptFeatures_Text1_Change", [&] { ChooseOptText(s_, view_, boxes); });
+    // Only the box the user changed is stored.
+    const QString t = powerOnBoxes_[box]->text();
+    const char c = t.isEmpty() ? ' ' : t[0].toLatin1();
+    Guarded(s_, "FrmOptFeatures_Text1_Change", [&] { ChooseOptChar(s_, view_, box, c); });
     // After a character the focus moves on; after the twelfth, to the next box below.
     if (!powerOnBoxes_[box]->text().isEmpty()) {
         if (box + 1 < kPowerOnTextLength) {

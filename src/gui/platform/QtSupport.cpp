@@ -4,13 +4,16 @@
 #include "features/FeatureView.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QValidator>
+#include <QMouseEvent>
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -57,32 +60,88 @@ namespace pz {
 
 namespace {
 
-class CharRuleValidator : public QValidator {
+// Filters what the user puts into a box (keys, a paste, a middle-click or
+// an input method's text) and never what the program shows in it: a box
+// shows the document's characters as they are.
+class CharRuleFilter : public QObject {
   public:
-    CharRuleValidator(CharRule rule, QObject* parent) : QValidator(parent), rule_(std::move(rule)) {}
-    State validate(QString& input, int& pos) const override {
+    CharRuleFilter(CharRule rule, QLineEdit* box) : QObject(box), rule_(std::move(rule)), box_(box) {}
+
+    // The characters of a text that the rule lets in, as the rule changes them.
+    QString Kept(const QString& text) const {
         QString kept;
-        int newPos = 0;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input[i];
-            std::optional<char> out;
-            if (c.unicode() <= 127) out = rule_(static_cast<char>(c.unicode()));
-            if (out) kept += QChar(*out);
-            if (i < pos) newPos = kept.size();
+        for (const QChar c : text) {
+            if (c.unicode() > 127) continue;
+            if (const std::optional<char> out = rule_(static_cast<char>(c.unicode()))) kept += QChar::fromLatin1(*out);
         }
-        input = kept;
-        pos = std::min(newPos, static_cast<int>(kept.size()));
-        return Acceptable;
+        return kept;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != box_ || resending_) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Ctrl+X, Ctrl+V and Ctrl+C do nothing in a box with a key rule.
+            if ((key->modifiers() & Qt::ControlModifier) &&
+                (key->key() == Qt::Key_X || key->key() == Qt::Key_V || key->key() == Qt::Key_C))
+                return true;
+            // Any other paste (Shift+Insert) lets in what typing would.
+            if (key->matches(QKeySequence::Paste)) {
+                InsertFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+                return true;
+            }
+            const QString text = key->text();
+            // Shortcuts (Ctrl+A, Alt+letter), control characters (Backspace)
+            // and keys without text pass.
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+            if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127) return false;
+            const QString kept = Kept(text);
+            if (kept == text) return false;
+            if (!kept.isEmpty()) {
+                // The key as the rule made it (a letter made capital), through the box's own handling.
+                QKeyEvent changed(key->type(), key->key(), key->modifiers(), kept, key->isAutoRepeat(), key->count());
+                resending_ = true;
+                QCoreApplication::sendEvent(box_, &changed);
+                resending_ = false;
+            }
+            return true;
+        }
+        case QEvent::InputMethod: {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            const QString kept = Kept(im->commitString());
+            if (kept == im->commitString() && im->preeditString().isEmpty()) return false;
+            InsertFiltered(im->commitString());
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+                QGuiApplication::clipboard()->supportsSelection()) {
+                InsertFiltered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
     }
 
   private:
+    void InsertFiltered(const QString& text) {
+        const QString kept = Kept(text);
+        if (!kept.isEmpty() && !box_->isReadOnly()) box_->insert(kept);
+    }
+
     CharRule rule_;
+    QLineEdit* box_;
+    bool resending_ = false;
 };
 
 } // namespace
 
 void FilterTyping(QLineEdit* box, CharRule rule) {
-    box->setValidator(new CharRuleValidator(std::move(rule), box));
+    box->setAcceptDrops(false);
+    box->installEventFilter(new CharRuleFilter(std::move(rule), box));
 }
 
 } // namespace pz

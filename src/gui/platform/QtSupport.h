@@ -43,9 +43,11 @@ struct OkCancelButtons {
 };
 OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* layout);
 
-// Applies a box's key rule to every way text gets in, paste and drop
-// included: each character passes through the rule, which returns the
-// character to keep (possibly changed, as a letter made capital) or nothing.
+// Applies a box's key rule to what the user puts in: keys typed, a paste,
+// an input method's text (a drop is refused). Each character passes through
+// the rule, which returns the character to keep (possibly changed, as a
+// letter made capital) or nothing. What the program shows in the box is
+// never filtered: it shows the document's characters as they are.
 using CharRule = std::function<std::optional<char>(char)>;
 void FilterTyping(QLineEdit* box, CharRule rule);
 

@@ -1,0 +1,200 @@
+// What is typed is what is stored: keys go to the widget that has the focus,
+// as a person's keys do, and the document's bytes are checked after them. A
+// box shows what the document holds, even characters its key rule refuses,
+// and one keystroke stores only that box's own character or text.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "GuiSupport.h"
+#include "channels/ChannelTable.h"
+#include "codec/TextHelpers.h"
+#include "gui/channels/ChannelGrid.h"
+#include "gui/features/BatchDialog.h"
+#include "gui/features/DtmfWindow.h"
+#include "gui/features/FmPresetsWindow.h"
+#include "gui/features/MessageWindow.h"
+#include "gui/features/OptionsWindow.h"
+
+using namespace pz;
+using pz::test::GuiFixture;
+using pz::test::WaitFor;
+
+namespace {
+
+// Gives the box the focus with a mouse click, as a person does, and checks
+// that it has it.
+void ClickInto(QWidget* box) {
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 3, box->height() / 2));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == box; })) << "the box has the focus";
+}
+
+// Keys to whatever has the focus.
+void Type(const QString& keys) {
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+}
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+std::string Bytes(const auto& field) {
+    return std::string(field.data(), field.size());
+}
+
+void SetPreset(Session& s, int n, const char* freq) {
+    FmPreset& p = s.doc.CodePlug.FmPresets[n - 1];
+    p.EmptyFlag = freq ? 0 : 1;
+    SetField(p.Freq, freq ? freq : "");
+}
+
+} // namespace
+
+TEST(TypedStorage, PowerOnTextKeepsWhatTheKeyRuleRefuses) {
+    GuiFixture f;
+    auto& opt = f.s.doc.CodePlug.Features.OptFeatures;
+    SetField(opt.PowerOnText, "A-B.C");
+    auto* w = qobject_cast<OptionsWindow*>(f.main->OpenFeatureWindow("N2"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->PowerOnBox(1)->text(), "-") << "shown as stored";
+    EXPECT_EQ(w->PowerOnBox(3)->text(), ".");
+    ClickInto(w->PowerOnBox(5));
+    Type("7");
+    EXPECT_EQ(Bytes(opt.PowerOnText), "A-B.C7      ");
+    EXPECT_EQ(QApplication::focusWidget(), w->PowerOnBox(6)) << "the focus moves on";
+    Type("-");
+    EXPECT_EQ(Bytes(opt.PowerOnText), "A-B.C7      ") << "a refused key changes nothing";
+    // Replacing a refused character stores that box alone.
+    ClickInto(w->PowerOnBox(1));
+    Press(Qt::Key_Backspace);
+    Type("x");
+    EXPECT_EQ(Bytes(opt.PowerOnText), "AxB.C7      ");
+}
+
+TEST(TypedStorage, MessageLineKeepsItsGbkBytes) {
+    GuiFixture f;
+    auto& lines = f.s.doc.CodePlug.Features.EmbMsg.Line;
+    SetField(lines[0], std::string("\xD6\xD0\xCE\xC4"
+                                   "AB\0",
+                                   7));
+    SetField(lines[1], "\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4");
+    SetField(lines[2], std::string("\x80z\0", 3));
+    const auto full = lines[1];
+    auto* w = qobject_cast<MessageWindow*>(f.main->OpenFeatureWindow("N6"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Line(0)->text(), QString::fromUtf8("中文AB")) << "shown as the radio shows it";
+    ClickInto(w->Line(0));
+    Press(Qt::Key_End);
+    Type("!");
+    EXPECT_EQ(Bytes(lines[0]), std::string("\xD6\xD0\xCE\xC4"
+                                           "AB!\0        ",
+                                           16));
+    // A line of eight GBK characters has no byte left for a key.
+    ClickInto(w->Line(1));
+    Press(Qt::Key_End);
+    Type("X");
+    EXPECT_EQ(lines[1], full);
+    // A byte that is no character at all survives a key typed beside it.
+    ClickInto(w->Line(2));
+    Press(Qt::Key_End);
+    Type("y");
+    EXPECT_EQ(Bytes(lines[2]), std::string("\x80zy\0            ", 16));
+}
+
+TEST(TypedStorage, DtmfMemoryKeepsItsBlank) {
+    GuiFixture f;
+    DtmfCode& code = f.s.doc.CodePlug.Features.Dtmf.Codes[0];
+    code.Length = 5;
+    SetField(code.Digits, "12 34");
+    auto* w = qobject_cast<DtmfWindow*>(f.main->OpenFeatureWindow("N4"));
+    ASSERT_NE(w, nullptr);
+    w->Tabs()->setCurrentIndex(2);
+    EXPECT_EQ(w->Memory(0)->text(), "12 34");
+    ClickInto(w->Memory(0));
+    Press(Qt::Key_End);
+    Type("a");
+    EXPECT_EQ(code.Length, 6);
+    EXPECT_EQ(Bytes(code.Digits), "12 34A          ");
+    Type(" ");
+    EXPECT_EQ(code.Length, 6) << "a blank cannot be typed";
+}
+
+TEST(TypedStorage, FmPresetVisitedIsStoredAndTheOptionsFollow) {
+    GuiFixture f;
+    SetPreset(f.s, 1, "08800000");
+    SetPreset(f.s, 3, "08852000");
+    auto* opt = qobject_cast<OptionsWindow*>(f.main->OpenFeatureWindow("N2"));
+    ASSERT_NE(opt, nullptr);
+    auto* w = qobject_cast<FmPresetsWindow*>(f.main->OpenFeatureWindow("N3"));
+    ASSERT_NE(w, nullptr);
+    QTableWidget* grid = w->Grid();
+    const QRect cell = grid->visualItemRect(grid->item(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == w->Editor(); }));
+    EXPECT_EQ(w->Editor()->text(), "88.520");
+    Press(Qt::Key_Return); // nothing typed: the visit alone stores the preset
+    EXPECT_EQ(Bytes(f.s.doc.CodePlug.FmPresets[2].Freq), "08850000");
+    EXPECT_EQ(w->CellText(3), "88.50000");
+    Press(Qt::Key_Return); // an empty preset visited stays empty
+    EXPECT_EQ(f.s.doc.CodePlug.FmPresets[3].EmptyFlag, 1);
+    EXPECT_EQ(Bytes(f.s.doc.CodePlug.FmPresets[3].Freq), std::string(8, ' '));
+
+    // The options' FM channel list can be chosen from only with more than one preset.
+    QComboBox* fmList = opt->List(kOptCurFmCh);
+    EXPECT_EQ(fmList->count(), 2);
+    EXPECT_TRUE(fmList->isEnabled());
+    grid->setCurrentCell(2, 1);
+    ASSERT_EQ(QApplication::focusWidget(), w->Editor());
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(f.s.doc.CodePlug.FmPresets[2].EmptyFlag, 1);
+    EXPECT_EQ(fmList->count(), 1);
+    EXPECT_FALSE(fmList->isEnabled()) << "one preset leaves nothing to choose";
+    Type("101.1");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(fmList->count(), 2);
+    EXPECT_TRUE(fmList->isEnabled());
+}
+
+TEST(TypedStorage, BatchNumberedNamesAreCapitals) {
+    GuiFixture f;
+    BatchDialog d(f.s, f.main.get());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>("CommandSelNone"), Qt::LeftButton);
+    for (int a : {kBatchRx, kBatchName}) {
+        QCheckBox* box = d.AttributeCheck(a);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+    }
+    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+    // The range 5..6 and numbered names from "ch", start 01, step 1.
+    d.Option(1, 1)->click();
+    for (auto [box, text] : {std::pair{d.RangeBox(0), "5"}, {d.RangeBox(1), "6"}, {d.Input(0), "245.5"}}) {
+        ClickInto(box);
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Type(text);
+    }
+    d.Option(6, 1)->click();
+    ClickInto(d.Input(7));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type("ch");
+    EXPECT_EQ(d.Input(7)->text(), "CH") << "letters become capitals as typed";
+    for (auto [box, text] : {std::pair{d.Input(8), "01"}, {d.Input(9), "1"}}) {
+        ClickInto(box);
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Type(text);
+    }
+    QTest::mouseClick(d.findChild<QPushButton*>("CommandApply"), Qt::LeftButton);
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(5, kColName), "CH01");
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(6, kColName), "CH02");
+    d.close();
+}
