@@ -16,6 +16,7 @@ user=newcomer
 
 [ "$(id -u)" -eq 0 ] || { echo "fresh-test: needs root (debootstrap, chroot, mount): sudo $0" >&2; exit 2; }
 if ! command -v debootstrap >/dev/null; then
+  apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
 fi
 
