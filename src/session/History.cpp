@@ -52,14 +52,32 @@ const DocumentState* History::Redo() {
     return &entries_[index_].State;
 }
 
+void History::FileNamed(const std::string& path, bool untitled) {
+    if (entries_.empty()) return;
+    const std::string oldPath = entries_[index_].State.DocPath;
+    const bool oldUntitled = entries_[index_].State.DocUntitled;
+    auto sameFile = [&](const Entry& e) { return e.State.DocPath == oldPath && e.State.DocUntitled == oldUntitled; };
+    std::size_t first = index_, last = index_;
+    while (first > 0 && sameFile(entries_[first - 1]))
+        --first;
+    while (last + 1 < entries_.size() && sameFile(entries_[last + 1]))
+        ++last;
+    for (std::size_t i = first; i <= last; ++i) {
+        entries_[i].State.DocPath = path;
+        entries_[i].State.DocUntitled = untitled;
+    }
+}
+
 DocumentState CaptureState(const Session& s) {
-    return {s.doc.CodePlug, s.doc.band, s.doc.RadioTestData};
+    return {s.doc.CodePlug, s.doc.band, s.doc.RadioTestData, s.doc.DocPath, s.doc.DocUntitled};
 }
 
 void RestoreState(Session& s, const DocumentState& state) {
     s.doc.CodePlug = state.Plug;
     s.doc.band = state.DocBand;
     s.doc.RadioTestData = state.TestData;
+    s.doc.DocPath = state.DocPath;
+    s.doc.DocUntitled = state.DocUntitled;
     s.changes.Announce(Change::DocumentReplaced);
 }
 

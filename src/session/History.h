@@ -19,6 +19,11 @@ struct DocumentState {
     CodePlugRecord Plug;
     Band DocBand;
     std::array<uint8_t, 16> TestData{};
+    // The file the document was at this state: a model change or a read
+    // makes a new, untitled document, and undoing it gives the file back.
+    // Not compared: saving under another name changes no content.
+    std::string DocPath;
+    bool DocUntitled = true;
     bool operator==(const DocumentState& o) const {
         return Plug == o.Plug && TestData == o.TestData && DocBand.PlatformName == o.DocBand.PlatformName &&
                DocBand.BandText == o.DocBand.BandText;
@@ -47,6 +52,9 @@ class History {
     const DocumentState* Undo();
     const DocumentState* Redo();
     std::size_t Levels() const { return entries_.size(); }
+    // The document was saved under this name: the states recorded for the
+    // file it was until now (those around the present one) take the name.
+    void FileNamed(const std::string& path, bool untitled);
 
   private:
     struct Entry {

@@ -1,6 +1,8 @@
 #include "GuiSupport.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTableWidget>
 #include <QTest>
 
 namespace pz::test {
@@ -28,6 +30,47 @@ void WhenModal(std::function<void(QWidget*)> f, const char* name) {
         }
     });
     timer->start();
+}
+
+void Idle() {
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Activate(QWidget* window) {
+    window = window->window();
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    WaitFor([window] { return QApplication::activeWindow() == window; }, 500);
+}
+
+bool Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return false;
+    QTest::keyClick(focus, key, modifiers);
+    return true;
+}
+
+bool TypeKeys(const QString& text) {
+    for (QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) return false;
+        QTest::keyClicks(focus, QString(c));
+    }
+    return true;
+}
+
+void Click(QWidget* widget, QPoint at) {
+    if (at.x() < 0) at = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void ClickCell(QTableWidget* table, int row, int column) {
+    QTableWidgetItem* item = table->item(row, column);
+    table->scrollToItem(item);
+    Click(table->viewport(), table->visualItemRect(item).center());
 }
 
 GuiFixture::GuiFixture() {

@@ -13,6 +13,8 @@
 #include "app/Startup.h"
 #include "gui/app/MainWindow.h"
 
+class QTableWidget;
+
 namespace pz::test {
 
 struct ScriptedChooser : FileChooser {
@@ -34,6 +36,24 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2000);
 // with a name, on the next one of that object name (a dialog that is still
 // open meanwhile is passed over).
 void WhenModal(std::function<void(QWidget*)> f, const char* name = nullptr);
+
+// Lets the program go idle, as it does between a person's keys: the change
+// just made is recorded for undo then.
+void Idle();
+
+// Makes the window the active one, as a click on it would, so that keys go
+// to its focus widget.
+void Activate(QWidget* window);
+// Presses a key as a person does: on the widget that has the focus
+// (QApplication::focusWidget()). False when no widget has the focus.
+bool Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types the text one key at a time, each into the widget that has the
+// focus then (typing may move the focus on).
+bool TypeKeys(const QString& text);
+// Clicks a widget with the mouse (in its middle, or at the point).
+void Click(QWidget* widget, QPoint at = QPoint(-1, -1));
+// Clicks a cell of a table (row and column from 0), scrolled into view.
+void ClickCell(QTableWidget* table, int row, int column);
 
 struct GuiFixture {
     GuiFixture();

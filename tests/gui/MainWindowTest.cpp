@@ -217,7 +217,7 @@ TEST(MainWindow, OpensShowingTheWholeChannelGridWithUncutHeaders) {
     GuiFixture f;
     // Without a saved window size.
     f.main.reset();
-    QSettings(Q(f.s.settings.AppTitle), "pzcps").clear();
+    ProgramSettings()->remove("Settings");
     f.main = std::make_unique<MainWindow>(f.s, f.chooser);
     f.main->show();
     ChannelGrid* grid = f.main->ChannelWindow();

@@ -42,6 +42,44 @@ TEST(History, UndoRedoNamesAndLevels) {
     EXPECT_FALSE(f.s.history.CanUndo()) << "a new document starts afresh";
 }
 
+TEST(History, AStepThatMadeANewDocumentGivesTheFileBack) {
+    pz::test::SessionFixture f{"400 - 470 MHz"};
+    NewDocument(f.s);
+    f.s.doc.DocPath = "/data/a.dat";
+    f.s.doc.DocUntitled = false;
+    ResetHistory(f.s);
+    SetChannelCell(f.s, 5, kColRxFreq, "438.5");
+    CheckpointDocument(f.s);
+    // A model change: new content in a new, untitled document, one step.
+    NewDocument(f.s, false);
+    CheckpointDocument(f.s);
+    ASSERT_EQ(f.s.history.Levels(), 3u);
+    RestoreState(f.s, *f.s.history.Undo());
+    EXPECT_EQ(f.s.doc.DocPath, "/data/a.dat");
+    EXPECT_FALSE(f.s.doc.DocUntitled);
+    EXPECT_GE(FindChannel(f.s.doc.CodePlug, 5), 0);
+    RestoreState(f.s, *f.s.history.Redo());
+    EXPECT_EQ(f.s.doc.DocPath, "new.dat");
+    EXPECT_TRUE(f.s.doc.DocUntitled);
+
+    // Saved as c.dat: the new document's states are c.dat, the older ones stay a.dat.
+    f.s.doc.DocPath = "/data/c.dat";
+    f.s.doc.DocUntitled = false;
+    f.s.history.FileNamed(f.s.doc.DocPath, false);
+    CheckpointDocument(f.s);
+    EXPECT_EQ(f.s.history.Levels(), 3u) << "a new name alone is no change";
+    SetChannelCell(f.s, 6, kColRxFreq, "438.6");
+    CheckpointDocument(f.s);
+    RestoreState(f.s, *f.s.history.Undo());
+    EXPECT_EQ(f.s.doc.DocPath, "/data/c.dat");
+    RestoreState(f.s, *f.s.history.Undo());
+    EXPECT_EQ(f.s.doc.DocPath, "/data/a.dat");
+    RestoreState(f.s, *f.s.history.Redo());
+    RestoreState(f.s, *f.s.history.Redo());
+    EXPECT_EQ(f.s.doc.DocPath, "/data/c.dat");
+    EXPECT_GE(FindChannel(f.s.doc.CodePlug, 6), 0);
+}
+
 TEST(SortChannels, ByFrequencyAndNameKeepingNumbersAndReferences) {
     pz::test::SessionFixture f{"400 - 470 MHz"};
     NewDocument(f.s);

@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -87,6 +88,7 @@ MainWindow::MainWindow(Session& s, FileChooser& chooser, QWidget* parent)
     checkpointTimer_.setInterval(100);
     connect(&checkpointTimer_, &QTimer::timeout, this, &MainWindow::IdleCheckpoint);
     checkpointTimer_.start();
+    qApp->installEventFilter(this);
     RestoreWindowState();
     ApplyCaptions();
     LoadTree();
@@ -100,6 +102,7 @@ MainWindow::MainWindow(Session& s, FileChooser& chooser, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
     if (transfer_) transfer_->hooks = TransferHooks{};
     s_.AskConfirm = nullptr;
 }
@@ -276,24 +279,34 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::ShowBackground() {
-    if (loadedBackground_ == s_.settings.LanguageId) return;
-    if (!backgroundShown_) {
-        // The first time, the window comes first and its picture a moment
-        // later: decoding it would hold up the start.
-        backgroundShown_ = true;
+    if (loadedBackground_ != s_.settings.LanguageId) {
+        if (!backgroundShown_) {
+            // The first time, the window comes first and its picture a moment
+            // later: decoding it would hold up the start.
+            backgroundShown_ = true;
+            mdi_->setBackground(QBrush(QColor(96, 128, 160)));
+            QTimer::singleShot(60, this, [this] { ShowBackground(); });
+            return;
+        }
+        QImage picture(
+            Q((s_.paths.AppDir / "PIC" / ("BK_" + std::to_string(s_.settings.LanguageId) + ".jpg")).string()));
+        // The picture's first column band is repeated across.
+        band_ = picture.isNull() ? QImage() : picture.copy(0, 0, std::min(picture.width(), 8), picture.height());
+        loadedBackground_ = s_.settings.LanguageId;
+        bandHeight_ = 0;
+    }
+    if (band_.isNull()) {
         mdi_->setBackground(QBrush(QColor(96, 128, 160)));
-        QTimer::singleShot(60, this, [this] { ShowBackground(); });
         return;
     }
-    QImage picture(Q((s_.paths.AppDir / "PIC" / ("BK_" + std::to_string(s_.settings.LanguageId) + ".jpg")).string()));
-    if (picture.isNull()) {
-        mdi_->setBackground(QBrush(QColor(96, 128, 160)));
-    } else {
-        // The picture's first column band is repeated across, then down.
-        QImage band = picture.copy(0, 0, std::min(picture.width(), 8), picture.height());
-        mdi_->setBackground(QBrush(band));
-    }
-    loadedBackground_ = s_.settings.LanguageId;
+    // Down, the band runs the whole height of the area: started again below
+    // itself it would show a seam in a tall window.
+    const int height = std::max(band_.height(), mdi_->viewport()->height());
+    if (height == bandHeight_) return;
+    bandHeight_ = height;
+    mdi_->setBackground(QBrush(height == band_.height() ? band_
+                                                        : band_.scaled(band_.width(), height, Qt::IgnoreAspectRatio,
+                                                                       Qt::SmoothTransformation)));
 }
 
 int MainWindow::SubWindowFrameWidth() const {
@@ -313,24 +326,24 @@ void MainWindow::FitToChannelWindow() {
 }
 
 void MainWindow::RestoreWindowState() {
-    QSettings settings(Q(s_.settings.AppTitle), "pzcps");
-    settings.beginGroup("Settings");
-    hasSavedGeometry_ = settings.contains("MainWidth");
-    int left = settings.value("MainLeft", kDefaultLeft).toInt();
-    int top = settings.value("MainTop", kDefaultTop).toInt();
-    int width = settings.value("MainWidth", kDefaultWidth).toInt();
-    int height = settings.value("MainHeight", kDefaultHeight).toInt();
+    const auto settings = ProgramSettings(s_.settings.AppTitle);
+    settings->beginGroup("Settings");
+    hasSavedGeometry_ = settings->contains("MainWidth");
+    int left = settings->value("MainLeft", kDefaultLeft).toInt();
+    int top = settings->value("MainTop", kDefaultTop).toInt();
+    int width = settings->value("MainWidth", kDefaultWidth).toInt();
+    int height = settings->value("MainHeight", kDefaultHeight).toInt();
     setGeometry(Twips(left), Twips(top), std::max(Twips(width), 400), std::max(Twips(height), 300));
 }
 
 void MainWindow::SaveWindowState() {
     if (isMinimized()) return;
-    QSettings settings(Q(s_.settings.AppTitle), "pzcps");
-    settings.beginGroup("Settings");
-    settings.setValue("MainLeft", x() * 15);
-    settings.setValue("MainTop", y() * 15);
-    settings.setValue("MainWidth", width() * 15);
-    settings.setValue("MainHeight", height() * 15);
+    const auto settings = ProgramSettings();
+    settings->beginGroup("Settings");
+    settings->setValue("MainLeft", x() * 15);
+    settings->setValue("MainTop", y() * 15);
+    settings->setValue("MainWidth", width() * 15);
+    settings->setValue("MainHeight", height() * 15);
 }
 
 } // namespace pz

@@ -3,6 +3,7 @@
 // the document windows.
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -23,6 +24,7 @@ class QLabel;
 class QSplitter;
 class QToolBar;
 class QMenu;
+class QKeyEvent;
 
 namespace pz {
 
@@ -131,8 +133,17 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The document's keys (undo, redo, save, open, new, close the window)
+    // reach the document from every window of the program and every control
+    // in it, the text boxes included.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    enum class DocumentKey { None, Undo, Redo, Save, Open, New, CloseWindow };
+    static DocumentKey DocumentKeyOf(const QKeyEvent* key);
+    // True when the key pressed in this widget is the document's to handle.
+    bool TakesDocumentKey(QWidget* where, DocumentKey key) const;
+    void RunDocumentKey(DocumentKey key, QWidget* where);
     void BuildMenus();
     void BuildToolBar();
     void BuildTreePane();
@@ -159,6 +170,7 @@ class MainWindow : public QMainWindow {
     std::string ReportText() const;
     void IdleCheckpoint();
     void RememberFile(const std::string& path);
+    void Saved();
     void ShowRecentFiles();
     void StepHistory(bool undo);
     // A menu text without its shortcut marks.
@@ -196,11 +208,14 @@ class MainWindow : public QMainWindow {
     std::map<std::string, QPointer<QMdiSubWindow>> featureSubs_;
     ChannelCommand pendingCommand_ = ChannelCommand::None;
     int loadedBackground_ = 0;
+    QImage band_;
+    int bandHeight_ = 0;
     bool hasSavedGeometry_ = false;
     bool backgroundShown_ = false;
     bool modelChangePending_ = false;
     bool checkpointsPaused_ = false;
     QAction* undoAction_ = nullptr;
+    QWidget* hideTreeButton_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     std::vector<QAction*> recentActions_;
     QAction* redoAction_ = nullptr;

@@ -102,18 +102,23 @@ bool MainWindow::OpenFile(const std::string& path) {
 
 void MainWindow::SaveCommand() {
     CommitPendingEdits();
-    if (pz::SaveCommand(s_, chooser_, Hooks())) RememberFile(s_.doc.DocPath);
+    if (pz::SaveCommand(s_, chooser_, Hooks())) Saved();
 }
 
 void MainWindow::SaveAsCommand() {
     CommitPendingEdits();
-    if (pz::SaveAsCommand(s_, chooser_, Hooks())) RememberFile(s_.doc.DocPath);
+    if (pz::SaveAsCommand(s_, chooser_, Hooks())) Saved();
+}
+
+void MainWindow::Saved() {
+    // Undo and redo within this file keep its new name.
+    s_.history.FileNamed(s_.doc.DocPath, s_.doc.DocUntitled);
+    RememberFile(s_.doc.DocPath);
 }
 
 std::vector<std::string> MainWindow::RecentFiles() const {
-    QSettings settings(Q(s_.settings.AppTitle), "pzcps");
     std::vector<std::string> list;
-    for (const QString& f : settings.value("Recent/Files").toStringList())
+    for (const QString& f : ProgramSettings()->value("Recent/Files").toStringList())
         list.push_back(S(f));
     return list;
 }
@@ -122,7 +127,7 @@ void MainWindow::RememberFile(const std::string& path) {
     QStringList list;
     for (const auto& f : WithRecentFile(RecentFiles(), path))
         list << Q(f);
-    QSettings(Q(s_.settings.AppTitle), "pzcps").setValue("Recent/Files", list);
+    ProgramSettings()->setValue("Recent/Files", list);
     ShowRecentFiles();
 }
 
@@ -158,6 +163,8 @@ void MainWindow::IdleCheckpoint() {
 
 void MainWindow::StepHistory(bool undo) {
     if (transfer_->Active()) return;
+    ChannelGrid* grid = ChannelWindow();
+    const bool typingInGrid = grid && grid->isAncestorOf(QApplication::focusWidget());
     // What an editor still holds is a change of its own, recorded first.
     CommitPendingEdits();
     IdleCheckpoint();
@@ -168,6 +175,8 @@ void MainWindow::StepHistory(bool undo) {
         ApplyCaptions();
         LoadTree();
     });
+    // Typing goes on where it was, into an editor that is there.
+    if (typingInGrid && grid == ChannelWindow()) grid->ReenterCursorCell();
     UpdateUndoActions();
 }
 
@@ -205,7 +214,9 @@ void MainWindow::ShowBatch() {
 void MainWindow::ShowTestData() {
     if (!s_.settings.ServiceMode) return;
     TestDataWindow dialog(s_, chooser_, this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted) return;
+    s_.history.NameNextChange(MenuText(10212));
+    IdleCheckpoint();
 }
 
 void MainWindow::ShowModelInfo() {

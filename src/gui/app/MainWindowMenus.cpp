@@ -3,9 +3,12 @@
 #include "gui/app/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -21,6 +24,7 @@
 #include "app/Startup.h"
 #include "gui/app/LanguageDialog.h"
 #include "gui/channels/ChannelGrid.h"
+#include "gui/features/BatchDialog.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/platform/QtSupport.h"
 #include "gui/platform/ToolIcons.h"
@@ -46,9 +50,17 @@ void MainWindow::BuildMenus() {
         return m;
     };
     QMenu* file = top("mnuFile", 10000);
-    connect(AddMenuAction(file, "mnuFileNew", 10001), &QAction::triggered, this, &MainWindow::NewCommand);
-    connect(AddMenuAction(file, "mnuFileOpen", 10002), &QAction::triggered, this, &MainWindow::OpenCommand);
-    connect(AddMenuAction(file, "mnuFileSave", 10003), &QAction::triggered, this, &MainWindow::SaveCommand);
+    // The document's keys are handled for every window in eventFilter; the
+    // menu shows them.
+    QAction* fileNew = AddMenuAction(file, "mnuFileNew", 10001);
+    fileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(fileNew, &QAction::triggered, this, &MainWindow::NewCommand);
+    QAction* fileOpen = AddMenuAction(file, "mnuFileOpen", 10002);
+    fileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(fileOpen, &QAction::triggered, this, &MainWindow::OpenCommand);
+    QAction* fileSave = AddMenuAction(file, "mnuFileSave", 10003);
+    fileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(fileSave, &QAction::triggered, this, &MainWindow::SaveCommand);
     connect(AddMenuAction(file, "mnuFileSaveAs", 10004), &QAction::triggered, this, &MainWindow::SaveAsCommand);
     file->addSeparator();
     connect(AddMenuAction(file, "mnuFileImportCh", 10007), &QAction::triggered, this,
@@ -235,6 +247,7 @@ void MainWindow::BuildTreePane() {
     hide->setAutoRaise(true);
     hide->setIconSize(QSize(12, 12));
     hide->setIcon(ToolIcon("HideTree"));
+    hideTreeButton_ = hide;
     connect(hide, &QToolButton::clicked, this, [this] { menus_["mnuTreeView"]->setChecked(false); });
     top->addWidget(modelLabel_, 1);
     top->addWidget(hide);
@@ -277,6 +290,9 @@ void MainWindow::ApplyCaptions() {
         buttons_[key]->setToolTip(Q(s_.GetLangText(id)));
         buttons_[key]->setText(Q(s_.GetLangText(id)));
     }
+    const QString hideTree = Q(s_.GetLangText(12014));
+    hideTreeButton_->setToolTip(hideTree);
+    hideTreeButton_->setAccessibleName(hideTree);
 }
 
 void MainWindow::ShowTitle() {
@@ -368,6 +384,91 @@ void MainWindow::UpdateUndoActions() {
     };
     show(undoAction_, buttons_["Undo"], 10220, s_.history.CanUndo(), s_.history.UndoName());
     show(redoAction_, buttons_["Redo"], 10221, s_.history.CanRedo(), s_.history.RedoName());
+}
+
+MainWindow::DocumentKey MainWindow::DocumentKeyOf(const QKeyEvent* key) {
+    const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return key->key() == Qt::Key_Z ? DocumentKey::Redo : DocumentKey::None;
+    if (mods != Qt::ControlModifier) return DocumentKey::None;
+    switch (key->key()) {
+    case Qt::Key_Z:
+        return DocumentKey::Undo;
+    case Qt::Key_Y:
+        return DocumentKey::Redo;
+    case Qt::Key_S:
+        return DocumentKey::Save;
+    case Qt::Key_O:
+        return DocumentKey::Open;
+    case Qt::Key_N:
+        return DocumentKey::New;
+    case Qt::Key_W:
+    case Qt::Key_F4:
+        return DocumentKey::CloseWindow;
+    default:
+        return DocumentKey::None;
+    }
+}
+
+bool MainWindow::TakesDocumentKey(QWidget* where, DocumentKey key) const {
+    // Only in this program's windows: the frame, and the windows it opened.
+    bool own = false;
+    for (QWidget* w = where->window(); w && !own; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        own = w == this;
+    if (!own) return false;
+    // A question, a file dialog or the transfer waits for its own answer;
+    // the batch dialog changes the document, and its change can be undone there.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return (key == DocumentKey::Undo || key == DocumentKey::Redo) && qobject_cast<BatchDialog*>(modal) &&
+               where->window() == modal;
+    return true;
+}
+
+void MainWindow::RunDocumentKey(DocumentKey key, QWidget* where) {
+    switch (key) {
+    case DocumentKey::Undo:
+        UndoCommand();
+        break;
+    case DocumentKey::Redo:
+        RedoCommand();
+        break;
+    case DocumentKey::Save:
+        SaveCommand();
+        break;
+    case DocumentKey::Open:
+        OpenCommand();
+        break;
+    case DocumentKey::New:
+        NewCommand();
+        break;
+    case DocumentKey::CloseWindow:
+        // The active document window in the frame; a window of its own (the
+        // edit dialog, a report) closes itself.
+        if (where->window() != this)
+            where->window()->close();
+        else if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+            sub->close();
+        break;
+    case DocumentKey::None:
+        break;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && mdi_ && watched == mdi_->viewport()) ShowBackground();
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    auto* where = qobject_cast<QWidget*>(watched);
+    if (!where) return false;
+    const DocumentKey key = DocumentKeyOf(static_cast<QKeyEvent*>(event));
+    if (key == DocumentKey::None || !TakesDocumentKey(where, key)) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed before any shortcut or a box's own undo sees it: the key
+        // press follows and is handled below.
+        event->accept();
+        return true;
+    }
+    RunDocumentKey(key, where);
+    return true;
 }
 
 } // namespace pz

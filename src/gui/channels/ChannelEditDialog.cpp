@@ -378,14 +378,12 @@ bool ChannelEditDialog::eventFilter(QObject* watched, QEvent* event) {
         if (edit == receiveBox_) return !AcceptFrequencyChar(c, false);
         if (edit == transmitBox_) return !AcceptFrequencyChar(c, offsetShown_);
         if (edit == idCodeBox_) return !AcceptDigitChar(c);
+        // A name box holds one character: the one typed takes its place.
         auto accepted = AcceptNameChar(c);
         if (!accepted) return true;
-        if (*accepted != c) {
-            edit->setText(QString(QChar(*accepted)));
-            emit edit->textEdited(edit->text());
-            return true;
-        }
-        return false;
+        edit->setText(QString(QChar(*accepted)));
+        emit edit->textEdited(edit->text());
+        return true;
     }
     if (event->type() == QEvent::FocusIn && watched == transmitBox_ && transmitBox_->text().isEmpty())
         transmitBox_->setText(receiveBox_->text());

@@ -428,6 +428,8 @@ void ChannelGrid::OpenCellEditor() {
             nameEditor_->setText(Q(TrimField(S(CellText(c.Row, 3)))));
             nameEdited_ = false;
             nameEditor_->setFocus();
+            // What is typed replaces the name, as in the frequency columns.
+            nameEditor_->selectAll();
         } else if (c.Col >= 4 && c.Col <= 9) {
             QComboBox* box = ComboFor(c.Col);
             PlaceEditor(box, c.Row, c.Col);
@@ -463,6 +465,12 @@ void ChannelGrid::MoveTo(int row, int col) {
         return;
     }
     grid_->setCurrentCell(row - 1, col);
+}
+
+void ChannelGrid::ReenterCursorCell() {
+    const GridCell c = CursorCell();
+    if (c.Row < 1) return;
+    MoveTo(c.Row, CellText(c.Row, 1).isEmpty() ? 1 : std::max(1, c.Col));
 }
 
 void ChannelGrid::GridNextLine() {

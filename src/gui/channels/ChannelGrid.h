@@ -59,6 +59,10 @@ class ChannelGrid : public QWidget {
     void RunChannelCommand(ChannelCommand command);
     // Moves the grid's cursor; the cell is entered as a click would.
     void MoveTo(int row, int col);
+    // After the document changed under the cursor (undo, redo): its cell is
+    // entered again, on column 1 where the row is now empty, so that what is
+    // typed next has an editor to go to.
+    void ReenterCursorCell();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

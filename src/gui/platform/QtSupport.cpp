@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QValidator>
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -142,6 +144,20 @@ class CharRuleFilter : public QObject {
 void FilterTyping(QLineEdit* box, CharRule rule) {
     box->setAcceptDrops(false);
     box->installEventFilter(new CharRuleFilter(std::move(rule), box));
+}
+
+} // namespace pz
+
+namespace pz {
+
+std::unique_ptr<QSettings> ProgramSettings(const std::string& legacyName) {
+    auto settings = std::make_unique<QSettings>("pzcps", "pzcps");
+    if (!legacyName.empty() && settings->allKeys().isEmpty()) {
+        const QSettings legacy(Q(legacyName), "pzcps");
+        for (const QString& key : legacy.allKeys())
+            settings->setValue(key, legacy.value(key));
+    }
+    return settings;
 }
 
 } // namespace pz

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ class QBoxLayout;
 class QPushButton;
 class QLineEdit;
 class QComboBox;
+class QSettings;
 
 namespace pz {
 
@@ -29,6 +31,12 @@ inline std::string S(const QString& s) {
 inline int Twips(int twips) {
     return twips / 15;
 }
+
+// The program's own settings (the main window's place, the recent files),
+// stored under a name that is the same in every language. Settings an
+// earlier version kept under the program's title in the language then in
+// use (legacyName) are taken over the first time.
+std::unique_ptr<QSettings> ProgramSettings(const std::string& legacyName = "");
 
 // Sets the captions of the buttons named CommandOK and CommandCancel (9017,
 // 9018) or CommandClose and CommandHelp (9023, 9025) found in the window.

@@ -1,0 +1,362 @@
+// The keyboard as people use it: every key is sent to the widget that has
+// the focus, so that shortcuts, editors and their filters see what a
+// person's keys do.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "GuiSupport.h"
+#include "app/DocumentFile.h"
+#include "channels/ChannelTable.h"
+#include "gui/channels/ChannelEditDialog.h"
+#include "gui/channels/ChannelGrid.h"
+#include "gui/features/DtmfWindow.h"
+#include "gui/features/FmPresetsWindow.h"
+#include "gui/features/MessageWindow.h"
+#include "gui/features/OptionsWindow.h"
+#include "gui/platform/QtSupport.h"
+#include "gui/service/TestDataWindow.h"
+#include "service/ServiceMode.h"
+
+using namespace pz;
+using namespace pz::test;
+
+namespace {
+
+bool HasChannel(const Session& s, int n) {
+    return FindChannel(s.doc.CodePlug, n) >= 0;
+}
+
+std::string ChannelName(const Session& s, int n) {
+    return FieldValue(s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, n)].Name);
+}
+
+// The three ways of saying undo and redo.
+void Undo() {
+    ASSERT_TRUE(Press(Qt::Key_Z, Qt::ControlModifier));
+}
+void Redo(bool withY) {
+    ASSERT_TRUE(withY ? Press(Qt::Key_Y, Qt::ControlModifier)
+                      : Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+} // namespace
+
+TEST(Keyboard, UndoAndRedoWhereTheGridIsTyped) {
+    GuiFixture f;
+    Activate(f.main.get());
+    ChannelGrid* grid = f.main->ChannelWindow();
+    ASSERT_FALSE(HasChannel(f.s, 5));
+    ClickCell(grid->Grid(), 4, 1);
+    ASSERT_TRUE(grid->FrequencyEditor()->hasFocus());
+    TypeKeys("245.6");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(HasChannel(f.s, 5));
+    EXPECT_EQ(grid->CursorCell(), (GridCell{5, 2})) << "Enter moves on to the transmit column";
+
+    Undo();
+    EXPECT_FALSE(HasChannel(f.s, 5)) << "Ctrl+Z in the grid's editor undoes the document, not the box";
+    // The row under the cursor is empty again: the cursor goes back to the
+    // receive column with its editor, and what is typed next is kept.
+    EXPECT_EQ(grid->CursorCell(), (GridCell{5, 1}));
+    EXPECT_TRUE(grid->FrequencyEditor()->isVisible() && grid->FrequencyEditor()->hasFocus());
+    Redo(false);
+    EXPECT_TRUE(HasChannel(f.s, 5)) << "Ctrl+Shift+Z";
+    Undo();
+    Redo(true);
+    EXPECT_TRUE(HasChannel(f.s, 5)) << "Ctrl+Y";
+    EXPECT_EQ(grid->CellText(5, 1), "245.60000");
+
+    // Typing not yet stored is a change of its own: Ctrl+Z takes it back.
+    ClickCell(grid->Grid(), 4, 3);
+    ASSERT_TRUE(grid->NameEditor()->hasFocus());
+    TypeKeys("AB");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(ChannelName(f.s, 5), "AB");
+    Idle();
+    ClickCell(grid->Grid(), 4, 3);
+    TypeKeys("CD");
+    EXPECT_EQ(grid->NameEditor()->text(), "CD") << "the name editor selects the name on entry";
+    Undo();
+    EXPECT_EQ(ChannelName(f.s, 5), "AB");
+    EXPECT_EQ(grid->CellText(5, 3), "AB");
+    TypeKeys("E");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(ChannelName(f.s, 5), "E") << "after the undo the editor is back and takes the typing";
+}
+
+TEST(Keyboard, UndoAndRedoInTheEditDialog) {
+    GuiFixture f;
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
+    Activate(dialog);
+    Click(dialog->ReceiveBox());
+    ASSERT_EQ(QApplication::focusWidget(), dialog->ReceiveBox());
+    dialog->ReceiveBox()->selectAll();
+    TypeKeys("245.7");
+    Undo();
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].RxFreq), "24550000")
+        << "what was typed is stored, then undone";
+    EXPECT_EQ(dialog->ReceiveBox()->text(), "245.50000");
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog is a window of its own, outside the frame's shortcuts";
+    Redo(true);
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].RxFreq), "24570000");
+    EXPECT_EQ(dialog->ReceiveBox()->text(), "245.70000");
+
+    // A filled name box takes the character typed over its old one.
+    Click(dialog->NameBox(0));
+    TypeKeys("XY");
+    EXPECT_EQ(dialog->NameBox(1)->text(), "Y");
+    Click(dialog->NameBox(0));
+    TypeKeys("z");
+    EXPECT_EQ(dialog->NameBox(0)->text(), "Z");
+
+    // Ctrl+F4 closes the dialog as it closes a document window; what the
+    // boxes hold is stored.
+    Press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return f.main->EditDialog() == nullptr; }));
+    EXPECT_EQ(ChannelName(f.s, 1), "ZY");
+}
+
+// In every feature window: type, Ctrl+Z gives the document as it was,
+// Ctrl+Y as it was typed.
+TEST(Keyboard, UndoAndRedoInTheFeatureWindows) {
+    GuiFixture f;
+    struct Case {
+        const char* Key;
+        std::function<void(QWidget*)> Type;
+    };
+    const Case cases[] = {
+        {"N3",
+         [](QWidget* w) {
+             auto* fm = qobject_cast<FmPresetsWindow*>(w);
+             ClickCell(fm->Grid(), 2, 1);
+             TypeKeys("88.5");
+             Press(Qt::Key_Return);
+         }},
+        {"N6",
+         [](QWidget* w) {
+             Click(qobject_cast<MessageWindow*>(w)->Line(1));
+             TypeKeys("HI THERE");
+         }},
+        {"N4",
+         [](QWidget* w) {
+             auto* dtmf = qobject_cast<DtmfWindow*>(w);
+             dtmf->Tabs()->setCurrentIndex(2);
+             Click(dtmf->Memory(3));
+             TypeKeys("123");
+         }},
+        {"N2",
+         [](QWidget* w) {
+             Click(qobject_cast<OptionsWindow*>(w)->PowerOnBox(0));
+             TypeKeys("Q");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        QWidget* w = f.main->OpenFeatureWindow(c.Key);
+        ASSERT_NE(w, nullptr);
+        Activate(f.main.get());
+        Idle();
+        const CodePlugRecord before = f.s.doc.CodePlug;
+        c.Type(w);
+        QTest::qWait(1);
+        Undo();
+        const CodePlugRecord typed = [&] {
+            Redo(true);
+            CodePlugRecord after = f.s.doc.CodePlug;
+            Undo();
+            return after;
+        }();
+        EXPECT_TRUE(f.s.doc.CodePlug == before);
+        EXPECT_FALSE(typed == before) << "the typing changed the document";
+        Redo(false);
+        EXPECT_TRUE(f.s.doc.CodePlug == typed);
+    }
+}
+
+TEST(Keyboard, SaveOpenNewAndCloseFromAnyWindow) {
+    GuiFixture f;
+    const auto a = f.install.File("keys.dat");
+    // Ctrl+S in the edit dialog: the untitled document is saved as.
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
+    Activate(dialog);
+    Click(dialog->ReceiveBox());
+    dialog->ReceiveBox()->selectAll();
+    TypeKeys("245.8");
+    f.chooser.savePath = a.string();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f.s.doc.DocPath, a.string());
+    EXPECT_FALSE(f.s.doc.DocUntitled);
+    EXPECT_TRUE(std::filesystem::exists(a)) << "what was typed was stored and saved";
+
+    // Ctrl+N in the FM preset editor.
+    QWidget* fm = f.main->OpenFeatureWindow("N3");
+    Activate(f.main.get());
+    ClickCell(qobject_cast<FmPresetsWindow*>(fm)->Grid(), 0, 1);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return f.s.doc.DocUntitled; }));
+
+    // Ctrl+O in the grid's editor.
+    ASSERT_TRUE(WaitFor([&] { return f.main->ChannelWindow() != nullptr; }));
+    Activate(f.main.get());
+    ClickCell(f.main->ChannelWindow()->Grid(), 0, 1);
+    f.chooser.openPath = a.string();
+    Press(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(f.s.doc.DocPath, a.string());
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].RxFreq), "24580000");
+
+    // Ctrl+F4 and Ctrl+W close the active document window.
+    for (Qt::Key key : {Qt::Key_F4, Qt::Key_W}) {
+        QWidget* message = f.main->OpenFeatureWindow("N6");
+        Activate(f.main.get());
+        Click(qobject_cast<MessageWindow*>(message)->Line(0));
+        ASSERT_EQ(f.main->MdiArea()->activeSubWindow()->widget(), message);
+        Press(key, Qt::ControlModifier);
+        EXPECT_TRUE(WaitFor([&] { return f.main->FeatureWindow("N6") == nullptr; })) << key;
+    }
+}
+
+TEST(Keyboard, UndoAModelChangeGivesTheFileBack) {
+    GuiFixture f;
+    const auto a = f.install.File("before.dat");
+    f.chooser.savePath = a.string();
+    f.main->SaveAsCommand();
+    const CodePlugRecord saved = f.s.doc.CodePlug;
+    WhenModal([](QWidget* d) {
+        auto* model = d->findChild<QComboBox*>("Combo4");
+        model->setCurrentIndex(model->findText("PZ-R70"));
+        emit model->activated(model->currentIndex());
+        d->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->Menu("mnuModelInfo")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return f.s.doc.DocUntitled && f.main->ChannelWindow(); }));
+    EXPECT_TRUE(WaitFor([&] { return f.s.history.CanUndo(); }));
+    Activate(f.main.get());
+    ClickCell(f.main->ChannelWindow()->Grid(), 0, 1);
+    Undo();
+    EXPECT_EQ(f.s.doc.DocPath, a.string());
+    EXPECT_FALSE(f.s.doc.DocUntitled);
+    EXPECT_TRUE(f.s.doc.CodePlug == saved);
+    EXPECT_NE(f.main->windowTitle().indexOf("before.dat"), -1) << f.main->windowTitle().toStdString();
+    Redo(true);
+    EXPECT_TRUE(f.s.doc.DocUntitled);
+    EXPECT_NE(f.main->windowTitle().indexOf("new.dat"), -1);
+}
+
+TEST(Keyboard, ATestDataEditIsNamedForWhatItIs) {
+    TempInstall install;
+    ScriptedPrompter prompter;
+    ScriptedChooser chooser;
+    Session s{prompter};
+    s.paths = Paths::ForAppDir(install.AppDir());
+    install.WriteText(s.paths.ServiceMarker(), kServiceMarkerText);
+    RunStartup(s);
+    MainWindow main(s, chooser);
+    main.show();
+    Activate(&main);
+    main.OpenFeatureWindow("N6"); // another window is the active one
+    WhenModal([](QWidget* modal) {
+        auto* d = qobject_cast<TestDataWindow*>(modal);
+        Activate(d);
+        Click(d->Box(2));
+        d->Box(2)->selectAll();
+        TypeKeys("77");
+        d->findChild<QPushButton*>("CommandOK")->click();
+    });
+    main.Menu("mnuTestData")->trigger();
+    EXPECT_EQ(s.doc.RadioTestData[2], 77);
+    EXPECT_EQ(main.Menu("mnuUndo")->text(), "&Undo Test Data");
+    main.CloseAllWindows();
+}
+
+TEST(Keyboard, RecentFilesSurviveALanguageChange) {
+    GuiFixture f;
+    const auto a = f.install.File("recent-lang.dat");
+    f.chooser.savePath = a.string();
+    f.main->SaveAsCommand();
+    ASSERT_EQ(f.main->RecentFiles().front(), a.string());
+    WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowLanguageDialog();
+    ASSERT_EQ(f.s.settings.LanguageId, 2);
+    ASSERT_FALSE(f.main->RecentFiles().empty());
+    EXPECT_EQ(f.main->RecentFiles().front(), a.string());
+    EXPECT_TRUE(f.main->findChild<QAction*>("mnuRecent1")->isVisible());
+    WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>("Combo1")->setCurrentIndex(0);
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowLanguageDialog();
+    EXPECT_EQ(f.main->RecentFiles().front(), a.string());
+}
+
+TEST(Keyboard, TheFramesPolish) {
+    // An installation with the background pictures.
+    TempInstall install;
+    ScriptedPrompter prompter;
+    ScriptedChooser chooser;
+    Session s{prompter};
+    s.paths = Paths::ForAppDir(install.AppDir());
+    std::filesystem::create_directories(s.paths.AppDir / "PIC");
+    for (const char* picture : {"BK_1.jpg", "BK_2.jpg"})
+        std::filesystem::copy_file(std::filesystem::path(PZ_SOURCE_DIR) / "data" / "PIC" / picture,
+                                   s.paths.AppDir / "PIC" / picture);
+    RunStartup(s);
+    struct Fixture {
+        std::unique_ptr<MainWindow> main;
+        ~Fixture() { main->CloseAllWindows(); }
+    } f{std::make_unique<MainWindow>(s, chooser)};
+    f.main->show();
+
+    // The tree pane's hide button says what it does, to the eye and to a screen reader.
+    auto* hide = f.main->TreePane()->findChild<QToolButton*>("hideTreeButton");
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->toolTip(), "Hide Tree");
+    EXPECT_EQ(hide->accessibleName(), "Hide Tree");
+    Click(hide);
+    EXPECT_FALSE(f.main->TreePane()->isVisible());
+
+    // Read and Write show a radio with data going out of it and into it.
+    const QImage read = f.main->ToolButton("ReadRadio")->icon().pixmap(32).toImage();
+    const QImage write = f.main->ToolButton("WriteRadio")->icon().pixmap(32).toImage();
+    EXPECT_FALSE(read.isNull());
+    EXPECT_NE(read, write);
+    for (auto media : {QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward, QStyle::SP_MediaPlay})
+        for (const QImage& icon : {read, write})
+            EXPECT_NE(icon, f.main->style()->standardIcon(media).pixmap(32).toImage());
+
+    // A window taller than the background picture shows no seam: no two
+    // neighbouring rows of the background differ by more than its gradient does.
+    f.main->CloseAllWindows();
+    f.main->resize(900, 1300);
+    QWidget* area = f.main->MdiArea()->viewport();
+    ASSERT_TRUE(WaitFor([&] { return area->height() > 800; })) << area->height();
+    QTest::qWait(120); // the picture follows the window a moment later
+    const QImage shown = area->grab().toImage();
+    int worst = 0;
+    for (int y = 1; y < shown.height(); ++y) {
+        const QColor above = shown.pixelColor(4, y - 1), here = shown.pixelColor(4, y);
+        worst = std::max({worst, std::abs(above.red() - here.red()), std::abs(above.green() - here.green()),
+                          std::abs(above.blue() - here.blue())});
+    }
+    EXPECT_LE(worst, 4) << "height " << shown.height();
+    // The picture is there, and its top and bottom differ: a seam would show.
+    EXPECT_NE(shown.pixelColor(4, 0), QColor(96, 128, 160));
+    const QColor top = shown.pixelColor(4, 0), bottom = shown.pixelColor(4, shown.height() - 1);
+    EXPECT_GT(std::abs(top.red() - bottom.red()) + std::abs(top.green() - bottom.green()) +
+                  std::abs(top.blue() - bottom.blue()),
+              30);
+}
