@@ -214,7 +214,13 @@ void MainWindow::ShowBatch() {
 void MainWindow::ShowTestData() {
     if (!s_.settings.ServiceMode) return;
     TestDataWindow dialog(s_, chooser_, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    // The dialog's change is one step named for it, recorded once it is
+    // closed (not when the program happens to go idle as it closes).
+    IdleCheckpoint();
+    checkpointsPaused_ = true;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    checkpointsPaused_ = false;
+    if (!accepted) return;
     s_.history.NameNextChange(MenuText(10212));
     IdleCheckpoint();
 }
