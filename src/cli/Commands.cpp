@@ -14,6 +14,7 @@
 #include "cli/BatchCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/ExchangeCommands.h"
+#include "cli/FleetCommand.h"
 #include "cli/Help.h"
 #include "cli/OneLine.h"
 #include "cli/PlugJson.h"
@@ -51,6 +52,8 @@ const char* const kUsage =
     "       pzcps-cli write --port DEVICE [--password PW] [--yes] [--verify] FILE\n"
     "       pzcps-cli verify --port DEVICE [--password PW] FILE\n"
     "       pzcps-cli info --port DEVICE [--json]\n"
+    "       pzcps-cli fleet FILE --port DEV [--port DEV ...] [--count N] [--password PW] [--ptt-id START]\n"
+    "                 [--id-code START] [--no-verify] [--log LOG.csv]\n"
     "       pzcps-cli port NUMBER DEVICE   (name the device of port NUMBER and choose it)\n";
 
 void StartSession(Session& s, const std::filesystem::path& appDir) {
@@ -372,6 +375,7 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
         if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
         if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);
         if (args[0] == "port") return CmdPort(s, rest);
+        if (args[0] == "fleet") return CmdFleet(s, rest, out, err);
         throw CliError{"unknown command \"" + args[0] + "\"", 2};
     } catch (const CliError& e) {
         // A failure the core has just reported as a message is not repeated.

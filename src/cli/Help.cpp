@@ -132,6 +132,24 @@ const std::vector<Command>& Commands() {
          "info --port DEVICE [--json]",
          "Reads and prints the radio's information area.",
          {{"--port DEVICE", "a terminal device"}, {"--json", "as one JSON object"}}},
+        {"fleet",
+         "fleet FILE --port DEV [--port DEV ...] [--count N] [--password PW] [--ptt-id START] [--id-code START] "
+         "[--no-verify] [--log LOG.csv]",
+         "Programs radio after radio with FILE, on every port at once: waits for a radio, reads its serial "
+         "number, refuses a radio of another model or band, writes FILE with the radio's own identity, reads it "
+         "back and compares, logs one row and prints one line, then waits until the radio is taken off. Exit 0 "
+         "when every radio taken was verified (or written), 1 when any failed or was refused, 2 on a usage error, "
+         "130 when stopped by Ctrl+C or SIGTERM (running transfers end with END and are logged as aborted).",
+         {{"--port DEV", "a terminal device; several ports run in parallel"},
+          {"--count N", "ends after N radios verified (written with --no-verify); without it, runs until Ctrl+C"},
+          {"--password PW", "the radios' programming password"},
+          {"--ptt-id START", "the k-th radio's PTT ID at the start and end of a transmission is START + k, "
+                             "with START's digit count"},
+          {"--id-code START", "every used memory channel's ID code is START + k, within the channels' 3 or 10 "
+                              "digits"},
+          {"--no-verify", "no read-back"},
+          {"--log LOG.csv", "appends one row per radio; a radio already verified there keeps its identity, and "
+                            "new numbers continue after the highest one in it"}}},
         {"port", "port NUMBER DEVICE", "Names the device of port NUMBER (1..16) and chooses it.", {}},
     };
     return commands;

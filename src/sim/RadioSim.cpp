@@ -1,5 +1,6 @@
 #include "sim/RadioSim.h"
 
+#include <cstdio>
 #include <fstream>
 
 namespace pz::sim {
@@ -37,6 +38,55 @@ bool RadioSim::SaveMemory(const std::string& path) const {
     return static_cast<bool>(out);
 }
 
+std::string RadioSim::FleetSerial(int number) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "SN%06d", number % 1000000);
+    return buf;
+}
+
+void RadioSim::StartFleet(const FleetPlan& plan) {
+    plan_ = plan;
+    fleet_ = plan.Count > 0;
+    freshMemory_ = Memory;
+    freshModel_ = Model;
+    freshVersion_ = Version;
+    freshBand_ = BandCode;
+    freshFeatures_ = FeatureBits;
+    freshFaults_ = faults;
+    index_ = 0;
+    if (fleet_) Arrive();
+}
+
+void RadioSim::Arrive() {
+    present_ = true;
+    sessionWrote_ = false;
+    leaveAt_.reset();
+    Memory = freshMemory_;
+    Model = freshModel_;
+    Version = freshVersion_;
+    BandCode = freshBand_;
+    FeatureBits = freshFeatures_;
+    faults = freshFaults_;
+    const std::string serial = FleetSerial(plan_.SerialBase + index_);
+    for (int i = 0; i < 16; ++i)
+        Memory[0x1430 + i] = i < static_cast<int>(serial.size()) ? static_cast<uint8_t>(serial[i]) : 0xFF;
+    if (OnArrive) OnArrive(index_, *this);
+}
+
+void RadioSim::UpdateFleet(Clock::time_point now) {
+    if (!fleet_) return;
+    if (present_ && leaveAt_ && now >= *leaveAt_) {
+        if (OnLeave) OnLeave(index_, *this);
+        present_ = false;
+        leaveAt_.reset();
+        swapUntil_ = now + std::chrono::milliseconds(plan_.SwapMs);
+    }
+    if (!present_ && index_ + 1 < plan_.Count && now >= swapUntil_) {
+        ++index_;
+        Arrive();
+    }
+}
+
 void RadioSim::Answer(const Bytes& echo, Bytes reply, bool isData, std::vector<Chunk>& out) {
     out.push_back({echo, 0});
     const int n = ++replies_;
@@ -61,6 +111,7 @@ void RadioSim::Answer(const Bytes& echo, Bytes reply, bool isData, std::vector<C
 std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
     std::vector<Chunk> out;
     if (hungUp_) return out;
+    UpdateFleet(Clock::now());
     pending_.insert(pending_.end(), data, data + size);
     while (!pending_.empty()) {
         const uint8_t first = pending_[0];
@@ -73,8 +124,14 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
         if (pending_.size() < need) break;
         Bytes frame(pending_.begin(), pending_.begin() + static_cast<long>(need));
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(need));
+        if (!present_) {
+            // No radio on the cable: only the echo comes back.
+            out.push_back({frame, 0});
+            continue;
+        }
         if (first == 'P' && Bytes(frame) == Bytes{'P', 'R', 'O', 'G', 'R', 'A', 'M'}) {
             ++programRequests_;
+            sessionWrote_ = false;
             Answer(frame, {'L', 'N', kAck}, false, out);
         } else if (first == 0x02) {
             Bytes id(16, 0x00);
@@ -111,10 +168,13 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
                     for (int i = 0; i < 16; ++i)
                         Memory[(address + i) & 0x1FFF] = frame[4 + i];
                 ++writes_;
+                sessionWrote_ = true;
                 Answer(frame, {kAck}, false, out);
             }
         } else if (first == 'E' && frame == Bytes{'E', 'N', 'D'}) {
             ++ends_;
+            // The dealer takes a radio off once it has been written.
+            if (fleet_ && sessionWrote_ && !leaveAt_) leaveAt_ = Clock::now() + std::chrono::milliseconds(plan_.StayMs);
             if (faults.SilentAfterEnd) {
                 out.push_back({frame, 0});
                 ++replies_;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,17 @@ struct Chunk {
     bool FromRadio = false;
 };
 
+// Several radios in a row on one cable, as a dealer programs a fleet: each
+// radio leaves StayMs after the end of its first session that wrote blocks;
+// for SwapMs the cable then only echoes (no radio is plugged in); then the
+// next radio is there, with fresh memory and its own serial number.
+struct FleetPlan {
+    int Count = 0;      // radios in the row; 0: one radio that never leaves
+    int SerialBase = 1; // radio i has the serial number SN followed by SerialBase + i in six digits
+    int StayMs = 2000;
+    int SwapMs = 3000;
+};
+
 class RadioSim {
   public:
     RadioSim();
@@ -63,7 +77,21 @@ class RadioSim {
     int ProgramRequests() const { return programRequests_; }
     int EndsReceived() const { return ends_; }
 
+    // Starts the row of radios; the memory, identity and faults set so far
+    // are what every radio starts with.
+    void StartFleet(const FleetPlan& plan);
+    // The radio on the cable (0-based), or -1 between radios and after the last.
+    int FleetRadio() const { return present_ ? index_ : -1; }
+    // A test may change radio i as it arrives (its band, its faults) and look
+    // at its memory as it leaves.
+    std::function<void(int index, RadioSim& radio)> OnArrive;
+    std::function<void(int index, const RadioSim& radio)> OnLeave;
+    static std::string FleetSerial(int number); // "SN" and six digits
+
   private:
+    using Clock = std::chrono::steady_clock;
+    void UpdateFleet(Clock::time_point now);
+    void Arrive();
     void Answer(const Bytes& echo, Bytes reply, bool isData, std::vector<Chunk>& out);
     Bytes pending_;
     int replies_ = 0;
@@ -72,6 +100,19 @@ class RadioSim {
     int ends_ = 0;
     int failBlockLeft_ = -1;
     bool hungUp_ = false;
+    // The row of radios.
+    FleetPlan plan_;
+    bool fleet_ = false;
+    bool present_ = true;
+    int index_ = 0;
+    bool sessionWrote_ = false;
+    std::optional<Clock::time_point> leaveAt_;
+    Clock::time_point swapUntil_{};
+    std::array<uint8_t, 0x2000> freshMemory_{};
+    std::string freshModel_, freshVersion_;
+    int freshBand_ = 0;
+    uint8_t freshFeatures_ = 0;
+    Faults freshFaults_;
 };
 
 } // namespace pz::sim

@@ -36,6 +36,10 @@ const char* const kUsage =
     "  --from-dat FILE     start from a code-plug file, as if it had been written\n"
     "  --save FILE         memory image to save when the simulator ends\n"
     "  --paced             send at 9600 baud, 10 bits a byte\n"
+    "  --fleet N           N radios in a row on this cable (see below)\n"
+    "  --serial-base S     radio i has the serial number SN and S + i in six digits (1)\n"
+    "  --stay-ms MS        a radio leaves MS after the end of its first session that wrote (2000)\n"
+    "  --swap-ms MS        then the cable only echoes for MS until the next radio is there (3000)\n"
     "  faults: --drop-reply N, --corrupt-checksum N, --wrong-address N, --delay-reply N,\n"
     "          --delay-ms MS, --reply-delay MS, --resend N, --hang-up N, --split, --silent-after-end, --silent,\n"
     "          --lose-write ADDRESS (a block acknowledged but not kept)\n";
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
     std::string save;
     bool paced = false;
     bool loaded = false;
+    pz::sim::FleetPlan fleet;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -103,6 +108,14 @@ int main(int argc, char** argv) {
                 save = next();
             else if (a == "--paced")
                 paced = true;
+            else if (a == "--fleet")
+                fleet.Count = number();
+            else if (a == "--serial-base")
+                fleet.SerialBase = number();
+            else if (a == "--stay-ms")
+                fleet.StayMs = number();
+            else if (a == "--swap-ms")
+                fleet.SwapMs = number();
             else if (a == "--drop-reply")
                 radio.faults.DropReplyAt = number();
             else if (a == "--corrupt-checksum")
@@ -146,6 +159,9 @@ int main(int argc, char** argv) {
         pz::EncodeDocument(s, image);
         std::copy(image.begin(), image.end(), radio.Memory.begin());
     }
+    if (fleet.Count < 0 || fleet.SerialBase < 0 || fleet.StayMs < 0 || fleet.SwapMs < 0)
+        return std::fprintf(stderr, "pzradio-sim: --fleet, --serial-base, --stay-ms and --swap-ms take 0 or more\n"), 2;
+    radio.StartFleet(fleet);
     pz::sim::PtyRadio pty(radio, paced);
     std::string error;
     if (!pty.Start(error)) {

@@ -1,0 +1,167 @@
+#include "cli/FleetCommand.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "cli/CliSupport.h"
+#include "cli/OneLine.h"
+#include "codec/TextHelpers.h"
+#include "fleet/FleetRunner.h"
+#include "session/Session.h"
+
+namespace pz {
+
+namespace {
+
+struct FleetArgs {
+    std::string File;
+    std::vector<std::string> Ports;
+    fleet::FleetSettings Settings;
+};
+
+int CountOf(const std::string& text) {
+    const auto n = ParseInt16(text);
+    if (!n || text.find_first_not_of("0123456789") != std::string::npos || *n < 1)
+        throw CliError{"--count needs a number of radios from 1 to 32767", 2};
+    return *n;
+}
+
+// Two names of one device (a by-id link and its tty) are one port.
+std::string DeviceKey(const std::string& device) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(device, ec);
+    return ec ? device : canonical.string();
+}
+
+FleetArgs ParseFleetArgs(const std::vector<std::string>& args) {
+    FleetArgs f;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&] { return OptionValue(args, i); };
+        if (a == "--port") {
+            std::string port = next();
+            if (!seen.insert(DeviceKey(port)).second) throw CliError{"the port " + port + " is given twice", 2};
+            f.Ports.push_back(port);
+        } else if (a == "--count") {
+            f.Settings.Count = CountOf(next());
+        } else if (a == "--password") {
+            f.Settings.Password = next();
+            f.Settings.PasswordGiven = true;
+        } else if (a == "--ptt-id") {
+            f.Settings.PttStart = next();
+            if (f.Settings.PttStart.empty()) throw CliError{"--ptt-id needs a start number", 2};
+        } else if (a == "--id-code") {
+            f.Settings.IdStart = next();
+            if (f.Settings.IdStart.empty()) throw CliError{"--id-code needs a start number", 2};
+        } else if (a == "--no-verify") {
+            f.Settings.Verify = false;
+        } else if (a == "--log") {
+            f.Settings.LogPath = next();
+        } else if (!a.empty() && a[0] != '-' && f.File.empty()) {
+            f.File = a;
+        } else {
+            throw CliError{"unknown option " + a, 2};
+        }
+    }
+    if (f.File.empty()) throw CliError{"fleet needs a code-plug FILE", 2};
+    if (f.Ports.empty()) throw CliError{"fleet needs at least one --port DEVICE", 2};
+    return f;
+}
+
+// Ctrl+C and SIGTERM end the fleet as Stop does: transfers end with END.
+volatile std::sig_atomic_t g_stopSignal = 0;
+int g_wake[2] = {-1, -1};
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+    if (g_wake[1] >= 0) {
+        const char c = 1;
+        [[maybe_unused]] auto n = ::write(g_wake[1], &c, 1);
+    }
+}
+
+class StopSignalGuard {
+  public:
+    StopSignalGuard() {
+        g_stopSignal = 0;
+        if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGINT, &sa, &oldInt_);
+        ::sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~StopSignalGuard() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        for (int& fd : g_wake)
+            if (fd >= 0) ::close(fd), fd = -1;
+    }
+    int Caught() const { return g_stopSignal; }
+    int WakeFd() const { return g_wake[0]; }
+
+  private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+std::string RowLine(const fleet::LogRow& r) {
+    std::string line =
+        r.Port + "  " + (r.Serial.empty() ? "(no serial)" : r.Serial) + "  " + fleet::ResultName(r.Outcome);
+    if (!r.Given.PttId.empty()) line += "  PTT ID " + r.Given.PttId;
+    if (!r.Given.IdCode.empty()) line += "  ID code " + r.Given.IdCode;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "  %.1f s", r.Seconds);
+    line += seconds;
+    if (!r.Reason.empty()) line += "  (" + OneLine(r.Reason) + ")";
+    return line;
+}
+
+} // namespace
+
+int CmdFleet(Session& s, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    FleetArgs f = ParseFleetArgs(args);
+    try {
+        OpenDocument(s, f.File);
+    } catch (const CliError& e) {
+        throw CliError{e.Text, 2};
+    }
+    fleet::Fleet fleet(s, f.Settings);
+    std::string error;
+    if (!fleet.Prepare(error)) throw CliError{error, 2};
+    fleet.OnRow = [&out](const fleet::LogRow& r) { out << RowLine(r) << "\n" << std::flush; };
+    fleet.OnProblem = [&err](const std::string& text) { err << "pzcps-cli: " << text << "\n" << std::flush; };
+    fleet::FleetRunner runner(fleet);
+    for (const auto& p : f.Ports)
+        runner.AddPort(p);
+    int caught = 0;
+    {
+        StopSignalGuard signals;
+        runner.Run([&] { return signals.Caught() != 0; }, signals.WakeFd());
+        caught = signals.Caught();
+    }
+    using fleet::Result;
+    char summary[200];
+    const bool verify = f.Settings.Verify;
+    std::snprintf(
+        summary, sizeof summary, "fleet: %d %s, %d failed, %d refused%s, %.0f radios per hour",
+        fleet.Count(verify ? Result::Verified : Result::Written), verify ? "verified" : "written",
+        fleet.Count(Result::Failed), fleet.Count(Result::Refused),
+        fleet.Count(Result::Aborted) ? (", " + std::to_string(fleet.Count(Result::Aborted)) + " aborted").c_str() : "",
+        fleet.RadiosPerHour());
+    out << summary << "\n";
+    if (caught != 0) {
+        err << "pzcps-cli: stopped by " << (caught == SIGINT ? "Ctrl+C" : "SIGTERM") << "\n";
+        return 130;
+    }
+    const bool trouble = fleet.Count(Result::Failed) + fleet.Count(Result::Refused) > 0 || !fleet.Problems().empty();
+    return trouble ? 1 : 0;
+}
+
+} // namespace pz
