@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -83,6 +84,11 @@ bool FleetLog::Open(const std::string& path, std::string& error) {
     path_ = path;
     rows_.clear();
     hasHeader_ = false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": a folder, not a log file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (errno == ENOENT) return true; // a new log

@@ -59,7 +59,8 @@ void RadioSim::StartFleet(const FleetPlan& plan) {
 
 void RadioSim::Arrive() {
     present_ = true;
-    sessionWrote_ = false;
+    sessionWrote_ = sessionRead_ = written_ = false;
+    LeaveAfterAnySession = false;
     leaveAt_.reset();
     Memory = freshMemory_;
     Model = freshModel_;
@@ -131,7 +132,7 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
         }
         if (first == 'P' && Bytes(frame) == Bytes{'P', 'R', 'O', 'G', 'R', 'A', 'M'}) {
             ++programRequests_;
-            sessionWrote_ = false;
+            sessionWrote_ = sessionRead_ = false;
             Answer(frame, {'L', 'N', kAck}, false, out);
         } else if (first == 0x02) {
             Bytes id(16, 0x00);
@@ -146,6 +147,7 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
             Answer(frame, id, false, out);
         } else if (first == 'R') {
             const int address = (frame[1] << 8) | frame[2];
+            if (address < 0x1300) sessionRead_ = true;
             if (address == faults.FailBlock) {
                 if (failBlockLeft_ < 0) failBlockLeft_ = faults.FailBlockTimes;
                 if (failBlockLeft_ > 0) {

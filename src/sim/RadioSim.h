@@ -50,6 +50,9 @@ struct FleetPlan {
     int SerialBase = 1; // radio i has the serial number SN followed by SerialBase + i in six digits
     int StayMs = 2000;
     int SwapMs = 3000;
+    // Tests: the stay starts at the end of the first read after the write
+    // (the program's read-back), so that no radio leaves while it is checked.
+    bool AfterReadBack = false;
 };
 
 class RadioSim {
@@ -86,6 +89,9 @@ class RadioSim {
     // at its memory as it leaves.
     std::function<void(int index, RadioSim& radio)> OnArrive;
     std::function<void(int index, const RadioSim& radio)> OnLeave;
+    // Set by OnArrive: this radio is taken off after any session, written or
+    // not (a radio the program refused).
+    bool LeaveAfterAnySession = false;
     static std::string FleetSerial(int number); // "SN" and six digits
 
   private:
@@ -106,6 +112,8 @@ class RadioSim {
     bool present_ = true;
     int index_ = 0;
     bool sessionWrote_ = false;
+    bool sessionRead_ = false;
+    bool written_ = false;
     std::optional<Clock::time_point> leaveAt_;
     Clock::time_point swapUntil_{};
     std::array<uint8_t, 0x2000> freshMemory_{};

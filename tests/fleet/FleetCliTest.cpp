@@ -1,0 +1,281 @@
+// pzcps-cli fleet against simulated radios on pseudo-terminals: several
+// ports at once, refused and failed radios, identities kept and resumed,
+// Ctrl+C, a radio that stays, a port that goes away.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "TestSupport.h"
+#include "app/DocumentFile.h"
+#include "cli/CliRunner.h"
+#include "fleet/FleetIdentity.h"
+#include "fleet/FleetLog.h"
+#include "link/MemoryMap.h"
+#include "sim/PtyRadio.h"
+
+using namespace pz;
+
+namespace {
+
+using Memory = std::array<uint8_t, 0x2000>;
+
+// A cable with a row of radios; what each radio held as it left is kept.
+struct Cable {
+    sim::RadioSim radio;
+    std::unique_ptr<sim::PtyRadio> pty;
+    std::map<int, Memory> left;
+    std::mutex mutex;
+
+    void Start(const sim::FleetPlan& plan) {
+        radio.OnLeave = [this](int i, const sim::RadioSim& r) {
+            std::lock_guard<std::mutex> lock(mutex);
+            left[i] = r.Memory;
+        };
+        radio.StartFleet(plan);
+        pty = std::make_unique<sim::PtyRadio>(radio);
+        std::string error;
+        ASSERT_TRUE(pty->Start(error)) << error;
+    }
+    // Every radio's memory, the one still on the cable included.
+    std::map<int, Memory> Radios() {
+        std::map<int, Memory> all;
+        pty->WithRadio([&](sim::RadioSim& r) {
+            std::lock_guard<std::mutex> lock(mutex);
+            all = left;
+            if (r.FleetRadio() >= 0) all[r.FleetRadio()] = r.Memory;
+        });
+        return all;
+    }
+    template <class F> auto With(F f) {
+        decltype(f(radio)) result{};
+        pty->WithRadio([&](sim::RadioSim& r) { result = f(r); });
+        return result;
+    }
+    std::string Dev() const { return pty->DevicePath(); }
+};
+
+struct FleetCliTest : ::testing::Test {
+    test::TempInstall install;
+    test::CliRunner cli{install.AppDir()};
+    std::string file = install.File("fleet.dat").string();
+    std::string log = install.File("fleet.csv").string();
+
+    void SetUp() override {
+        ASSERT_EQ(cli.Run({"new", "--model", "PZ-R915", "-o", file}), 0) << cli.err;
+        ASSERT_EQ(cli.Run({"set", file, "3", "RxFreq", "245.375"}), 0) << cli.err;
+    }
+    std::vector<fleet::LogRow> LogRows() {
+        fleet::FleetLog l;
+        std::string error;
+        EXPECT_TRUE(l.Open(log, error)) << error;
+        return l.Rows();
+    }
+    // The image the file makes with this identity, as the radio holds it
+    // below its identity bytes.
+    RadioImage Expected(const fleet::Identity& id) {
+        test::ScriptedPrompter p;
+        Session s(p);
+        s.versions.VersionPairs = {{"V200", "V200"}};
+        EXPECT_EQ(LoadDocumentFile(s, file), LoadOutcome::Loaded);
+        fleet::ApplyIdentity(s.doc, id);
+        RadioImage image;
+        EncodeDocument(s, image);
+        return image;
+    }
+};
+
+sim::FleetPlan Plan(int count, int serialBase, int stayMs = 100, int swapMs = 300) {
+    return {count, serialBase, stayMs, swapMs, /*AfterReadBack=*/true};
+}
+
+} // namespace
+
+TEST_F(FleetCliTest, TwoPortsThreeRadiosEachAllVerifiedWithTheirOwnIdentity) {
+    Cable a, b;
+    a.Start(Plan(3, 1));
+    b.Start(Plan(3, 101));
+    ASSERT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--port", b.Dev(), "--count", "6", "--ptt-id", "0101",
+                       "--id-code", "500", "--log", log}),
+              0)
+        << cli.err << cli.out;
+    EXPECT_NE(cli.out.find("fleet: 6 verified, 0 failed, 0 refused"), std::string::npos) << cli.out;
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 6u);
+    std::set<std::string> ptt, id;
+    std::map<std::string, fleet::Identity> bySerial;
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.Outcome, fleet::Result::Verified) << r.Reason;
+        ptt.insert(r.Given.PttId);
+        id.insert(r.Given.IdCode);
+        bySerial[r.Serial] = r.Given;
+    }
+    EXPECT_EQ(ptt, (std::set<std::string>{"0101", "0102", "0103", "0104", "0105", "0106"}));
+    EXPECT_EQ(id, (std::set<std::string>{"500", "501", "502", "503", "504", "505"}));
+    // Each radio holds the file with the identity the log gives its serial number.
+    for (auto* cable : {&a, &b}) {
+        const int base = cable == &a ? 1 : 101;
+        const auto radios = cable->Radios();
+        ASSERT_EQ(radios.size(), 3u);
+        for (const auto& [i, memory] : radios) {
+            const std::string serial = sim::RadioSim::FleetSerial(base + i);
+            ASSERT_TRUE(bySerial.count(serial)) << serial;
+            const RadioImage expected = Expected(bySerial[serial]);
+            // The factory test frequencies (0x1220..0x129F) are the program's, not the file's.
+            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 0x1220, memory.begin())) << serial;
+            EXPECT_TRUE(std::equal(expected.begin() + 0x12A0, expected.begin() + 0x12F0, memory.begin() + 0x12A0))
+                << serial;
+        }
+    }
+}
+
+TEST_F(FleetCliTest, ARadioOfAnotherBandIsRefusedAndTheNextOneProgrammed) {
+    Cable a;
+    a.radio.OnArrive = [](int i, sim::RadioSim& r) {
+        if (i == 0) {
+            r.BandCode = 0; // 400 - 470 MHz
+            r.LeaveAfterAnySession = true;
+        }
+    };
+    a.Start(Plan(2, 1));
+    EXPECT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--count", "1", "--ptt-id", "11", "--log", log}), 1)
+        << cli.err;
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Outcome, fleet::Result::Refused);
+    EXPECT_NE(rows[0].Reason.find("400 - 470 MHz"), std::string::npos) << rows[0].Reason;
+    EXPECT_EQ(rows[0].Given.PttId, ""); // a refused radio uses up no number
+    EXPECT_EQ(rows[1].Outcome, fleet::Result::Verified);
+    EXPECT_EQ(rows[1].Given.PttId, "11");
+    // Nothing was written into the refused radio.
+    EXPECT_EQ(a.With([](sim::RadioSim& r) { return r.WritesStored(); }), 304);
+    EXPECT_NE(cli.out.find("refused"), std::string::npos);
+}
+
+TEST_F(FleetCliTest, ARadioThatLosesABlockFailsAndTheFleetGoesOn) {
+    Cable a;
+    a.radio.OnArrive = [](int i, sim::RadioSim& r) {
+        if (i == 0) r.faults.LoseWriteAt = 0x0100;
+    };
+    a.Start(Plan(2, 1));
+    EXPECT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--count", "1", "--log", log}), 1) << cli.err;
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Outcome, fleet::Result::Failed);
+    EXPECT_NE(rows[0].Reason.find("0x0100"), std::string::npos) << rows[0].Reason;
+    EXPECT_EQ(rows[1].Outcome, fleet::Result::Verified);
+    EXPECT_NE(cli.out.find("1 verified, 1 failed"), std::string::npos) << cli.out;
+}
+
+TEST_F(FleetCliTest, ARadioSeenBeforeKeepsItsIdentityAndARunResumes) {
+    {
+        Cable a;
+        a.Start(Plan(2, 1));
+        ASSERT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--count", "2", "--ptt-id", "0101", "--log", log}), 0)
+            << cli.err;
+    }
+    // Later: radio SN000002 comes again, then a new one.
+    Cable b;
+    b.Start(Plan(2, 2));
+    ASSERT_EQ(cli.Run({"fleet", file, "--port", b.Dev(), "--count", "2", "--ptt-id", "0101", "--log", log}), 0)
+        << cli.err;
+    std::vector<std::string> got;
+    for (const auto& r : LogRows())
+        got.push_back(r.Serial + "=" + r.Given.PttId);
+    EXPECT_EQ(got, (std::vector<std::string>{"SN000001=0101", "SN000002=0102", "SN000002=0102", "SN000003=0103"}));
+}
+
+TEST_F(FleetCliTest, CtrlCEndsBothRunningWritesWithEnd) {
+    Cable a, b;
+    for (auto* c : {&a, &b})
+        c->radio.faults.ReplyDelayMs = 4; // a write then takes over a second
+    a.Start(Plan(2, 1));
+    b.Start(Plan(2, 101));
+    std::thread interrupter([&] {
+        auto writing = [](Cable& c) { return c.With([](sim::RadioSim& r) { return r.WritesStored(); }) > 20; };
+        for (int i = 0; i < 3000 && !(writing(a) && writing(b)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(::getpid(), SIGINT);
+    });
+    const int rc = cli.Run({"fleet", file, "--port", a.Dev(), "--port", b.Dev(), "--log", log});
+    interrupter.join();
+    EXPECT_EQ(rc, 130) << cli.err;
+    for (auto* c : {&a, &b}) {
+        const auto [writes, ends] = c->With([](sim::RadioSim& r) {
+            return std::pair{r.WritesStored(), r.EndsReceived()};
+        });
+        EXPECT_LT(writes, 304);
+        // One END after the radio was identified, one that ended the write.
+        EXPECT_EQ(ends, 2);
+    }
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& r : rows)
+        EXPECT_EQ(r.Outcome, fleet::Result::Aborted);
+}
+
+TEST_F(FleetCliTest, ARadioThatIsNeverTakenOffIsProgrammedOnce) {
+    Cable stays, moves;
+    stays.Start(Plan(1, 1, /*stayMs=*/600000));
+    moves.Start(Plan(2, 101, 100, 1200));
+    ASSERT_EQ(cli.Run({"fleet", file, "--port", stays.Dev(), "--port", moves.Dev(), "--count", "3"}), 0) << cli.err;
+    // It was asked again and again whether it is still there, never written again.
+    const auto [writes, asked] = stays.With([](sim::RadioSim& r) {
+        return std::pair{r.WritesStored(), r.ProgramRequests()};
+    });
+    EXPECT_EQ(writes, 304);
+    EXPECT_GT(asked, 4);
+}
+
+TEST_F(FleetCliTest, APortThatGoesAwayIsReportedAndTheOthersGoOn) {
+    Cable gone, stays;
+    gone.radio.faults.ReplyDelayMs = 4;
+    gone.Start(Plan(1, 1));
+    stays.Start(Plan(2, 101, 100, 300));
+    std::thread unplug([&] {
+        for (int i = 0; i < 3000 && gone.With([](sim::RadioSim& r) { return r.WritesStored(); }) < 20; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        gone.pty->Stop();
+    });
+    const std::string lost = gone.Dev();
+    const int rc = cli.Run({"fleet", file, "--port", lost, "--port", stays.Dev(), "--count", "2", "--log", log});
+    unplug.join();
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(cli.err.find(lost + ": port lost"), std::string::npos) << cli.err;
+    int verified = 0;
+    for (const auto& r : LogRows()) {
+        if (r.Port == lost) {
+            EXPECT_EQ(r.Outcome, fleet::Result::Failed);
+            EXPECT_NE(r.Reason.find("port lost"), std::string::npos);
+        } else {
+            verified += r.Outcome == fleet::Result::Verified;
+        }
+    }
+    EXPECT_EQ(verified, 2);
+}
+
+TEST_F(FleetCliTest, UsageErrorsEndBeforeAnyRadio) {
+    install.WriteText(install.File("junk.dat"), "not a code-plug");
+    const std::string foreign = install.File("foreign.csv").string();
+    install.WriteText(foreign, "name,phone\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"fleet", file, "--port", "/dev/null", "--port", "/dev/null"}, "given twice"},
+        {{"fleet", install.File("junk.dat").string(), "--port", "/dev/null"}, "junk.dat"},
+        {{"fleet", file, "--port", "/dev/null", "--log", foreign}, "not a fleet log"},
+        {{"fleet", file, "--port", "/dev/null", "--ptt-id", "98", "--count", "3"}, "more than 2 digits"},
+        {{"fleet", file, "--port", "/dev/null", "--id-code", "12345678901"}, "10-digit ID codes"},
+        {{"fleet", file}, "--port"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cli.Run(c.args), 2) << c.args.back();
+        EXPECT_NE(cli.err.find(c.says), std::string::npos) << cli.err;
+    }
+    const auto bytes = install.ReadBytes(foreign);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "name,phone\n");
+}
