@@ -353,7 +353,7 @@ void FleetPort::AfterTransferCall() {
         return;
     }
     if (!verifying_) {
-        written_ = transfer_.Image();
+        written_ = transfer_.LastBytes();
         if (!fleet_.Settings().Verify) {
             Finish(Result::Written, "");
             return;
@@ -361,10 +361,13 @@ void FleetPort::AfterTransferCall() {
         StartTransfer(true);
         return;
     }
-    const RadioImage& read = transfer_.Image();
-    for (int a = 0; a < kRadioImageSize; ++a) {
-        if (read[static_cast<std::size_t>(a)] == written_[static_cast<std::size_t>(a)]) continue;
-        Finish(Result::Failed, "read back differs from what was written at " + Hex4(a));
+    // Every byte sent must have come back.
+    const auto differences = CompareRadioBytes(written_, transfer_.LastBytes());
+    if (!differences.empty()) {
+        const auto& d = differences.front();
+        std::string where = d.Where + " at " + Hex4(d.First);
+        if (differences.size() > 1) where += " and " + std::to_string(differences.size() - 1) + " more";
+        Finish(Result::Failed, "read back differs from what was written: " + where);
         return;
     }
     Finish(Result::Verified, "");

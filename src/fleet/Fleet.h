@@ -16,6 +16,7 @@
 #include "fleet/FleetIdentity.h"
 #include "fleet/FleetLog.h"
 #include "link/Frames.h"
+#include "link/ImageCompare.h"
 #include "link/LinkPort.h"
 #include "link/Transfer.h"
 #include "session/Session.h"
@@ -118,7 +119,7 @@ class FleetPort {
     std::chrono::steady_clock::time_point taken_;
     bool verifying_ = false;
     bool wroteBlocks_ = false;
-    RadioImage written_{};
+    RadioBytes written_;
 };
 
 class Fleet {

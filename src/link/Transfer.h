@@ -104,8 +104,6 @@ class TransferController {
     // Why the last transfer failed, for a caller that is not a window.
     const std::string& LastError() const { return lastError_; }
     bool LastSucceeded() const { return lastSucceeded_; }
-    // The code-plug image as last sent (after a write) or received (after a read).
-    const RadioImage& Image() const { return image_; }
 
   private:
     bool OpenPort();
