@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace pz::fleet {
 
@@ -58,6 +59,9 @@ void FleetRunner::Run(const std::function<bool()>& stopRequested, int wakeFd) {
                 const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
                 if (n > 0) {
                     d.machine->OnBytes(buf, static_cast<std::size_t>(n));
+                    // What waits to be read comes before a time-out, as the
+                    // late reply it may be.
+                    d.hadData = true;
                     continue;
                 }
                 if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
@@ -68,7 +72,8 @@ void FleetRunner::Run(const std::function<bool()>& stopRequested, int wakeFd) {
         }
         now = Clock::now();
         for (auto& d : devices_) {
-            if (d.machine->Ended()) continue;
+            const bool hadData = std::exchange(d.hadData, false);
+            if (d.machine->Ended() || hadData) continue;
             const auto& at = d.timer->Deadline();
             if (at && now >= *at) d.machine->OnTimeout();
         }

@@ -27,6 +27,7 @@ class FleetRunner {
         std::unique_ptr<PosixSerialPort> port;
         std::unique_ptr<DeadlineTimer> timer;
         FleetPort* machine = nullptr;
+        bool hadData = false; // bytes came in this round
     };
     Fleet& fleet_;
     std::vector<Device> devices_;

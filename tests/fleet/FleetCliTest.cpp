@@ -3,8 +3,10 @@
 // Ctrl+C, a radio that stays, a port that goes away.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -58,9 +60,38 @@ struct Cable {
     std::string Dev() const { return pty->DevicePath(); }
 };
 
+// A fleet with --count runs until enough radios are verified; should one
+// fail, the test would wait for ever. Ctrl+C ends such a run (exit 130).
+struct Watchdog {
+    explicit Watchdog(int seconds) {
+        thread = std::thread([this, seconds] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!done.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished; }))
+                ::kill(::getpid(), SIGINT);
+        });
+    }
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+        }
+        done.notify_all();
+        thread.join();
+    }
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+};
+
 struct FleetCliTest : ::testing::Test {
     test::TempInstall install;
     test::CliRunner cli{install.AppDir()};
+    // Runs a fleet that is expected to end by itself.
+    int RunFleet(const std::vector<std::string>& args) {
+        Watchdog watchdog(90);
+        return cli.Run(args);
+    }
     std::string file = install.File("fleet.dat").string();
     std::string log = install.File("fleet.csv").string();
 
@@ -98,8 +129,8 @@ TEST_F(FleetCliTest, TwoPortsThreeRadiosEachAllVerifiedWithTheirOwnIdentity) {
     Cable a, b;
     a.Start(Plan(3, 1));
     b.Start(Plan(3, 101));
-    ASSERT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--port", b.Dev(), "--count", "6", "--ptt-id", "0101",
-                       "--id-code", "500", "--log", log}),
+    ASSERT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--port", b.Dev(), "--count", "6", "--ptt-id", "0101",
+                        "--id-code", "500", "--log", log}),
               0)
         << cli.err << cli.out;
     EXPECT_NE(cli.out.find("fleet: 6 verified, 0 failed, 0 refused"), std::string::npos) << cli.out;
@@ -141,7 +172,7 @@ TEST_F(FleetCliTest, ARadioOfAnotherBandIsRefusedAndTheNextOneProgrammed) {
         }
     };
     a.Start(Plan(2, 1));
-    EXPECT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--count", "1", "--ptt-id", "11", "--log", log}), 1)
+    EXPECT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--count", "1", "--ptt-id", "11", "--log", log}), 1)
         << cli.err;
     const auto rows = LogRows();
     ASSERT_EQ(rows.size(), 2u);
@@ -161,7 +192,7 @@ TEST_F(FleetCliTest, ARadioThatLosesABlockFailsAndTheFleetGoesOn) {
         if (i == 0) r.faults.LoseWriteAt = 0x0100;
     };
     a.Start(Plan(2, 1));
-    EXPECT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--count", "1", "--log", log}), 1) << cli.err;
+    EXPECT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--count", "1", "--log", log}), 1) << cli.err;
     const auto rows = LogRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Outcome, fleet::Result::Failed);
@@ -174,13 +205,13 @@ TEST_F(FleetCliTest, ARadioSeenBeforeKeepsItsIdentityAndARunResumes) {
     {
         Cable a;
         a.Start(Plan(2, 1));
-        ASSERT_EQ(cli.Run({"fleet", file, "--port", a.Dev(), "--count", "2", "--ptt-id", "0101", "--log", log}), 0)
+        ASSERT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--count", "2", "--ptt-id", "0101", "--log", log}), 0)
             << cli.err;
     }
     // Later: radio SN000002 comes again, then a new one.
     Cable b;
     b.Start(Plan(2, 2));
-    ASSERT_EQ(cli.Run({"fleet", file, "--port", b.Dev(), "--count", "2", "--ptt-id", "0101", "--log", log}), 0)
+    ASSERT_EQ(RunFleet({"fleet", file, "--port", b.Dev(), "--count", "2", "--ptt-id", "0101", "--log", log}), 0)
         << cli.err;
     std::vector<std::string> got;
     for (const auto& r : LogRows())
@@ -221,7 +252,7 @@ TEST_F(FleetCliTest, ARadioThatIsNeverTakenOffIsProgrammedOnce) {
     Cable stays, moves;
     stays.Start(Plan(1, 1, /*stayMs=*/600000));
     moves.Start(Plan(2, 101, 100, 1200));
-    ASSERT_EQ(cli.Run({"fleet", file, "--port", stays.Dev(), "--port", moves.Dev(), "--count", "3"}), 0) << cli.err;
+    ASSERT_EQ(RunFleet({"fleet", file, "--port", stays.Dev(), "--port", moves.Dev(), "--count", "3"}), 0) << cli.err;
     // It was asked again and again whether it is still there, never written again.
     const auto [writes, asked] = stays.With([](sim::RadioSim& r) {
         return std::pair{r.WritesStored(), r.ProgramRequests()};
@@ -241,7 +272,7 @@ TEST_F(FleetCliTest, APortThatGoesAwayIsReportedAndTheOthersGoOn) {
         gone.pty->Stop();
     });
     const std::string lost = gone.Dev();
-    const int rc = cli.Run({"fleet", file, "--port", lost, "--port", stays.Dev(), "--count", "2", "--log", log});
+    const int rc = RunFleet({"fleet", file, "--port", lost, "--port", stays.Dev(), "--count", "2", "--log", log});
     unplug.join();
     EXPECT_EQ(rc, 1);
     EXPECT_NE(cli.err.find(lost + ": port lost"), std::string::npos) << cli.err;
