@@ -136,7 +136,6 @@ void FleetPort::SendProbe(Probe what, int timeoutMs) {
     }
     assembler_.Expect(sent_);
     timer_.Start(timeoutMs);
-    port_.ClearBuffers();
     port_.Write(sent_.Data);
 }
 

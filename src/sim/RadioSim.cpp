@@ -176,7 +176,10 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
         } else if (first == 'E' && frame == Bytes{'E', 'N', 'D'}) {
             ++ends_;
             // The dealer takes a radio off once it has been written.
-            if (fleet_ && sessionWrote_ && !leaveAt_) leaveAt_ = Clock::now() + std::chrono::milliseconds(plan_.StayMs);
+            const bool done = plan_.AfterReadBack ? written_ && sessionRead_ : sessionWrote_;
+            if (fleet_ && !leaveAt_ && (done || LeaveAfterAnySession))
+                leaveAt_ = Clock::now() + std::chrono::milliseconds(plan_.StayMs);
+            written_ = written_ || sessionWrote_;
             if (faults.SilentAfterEnd) {
                 out.push_back({frame, 0});
                 ++replies_;
