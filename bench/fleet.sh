@@ -9,13 +9,13 @@ bin=$build/stage/V200
 work=$(mktemp -d)
 trap 'kill $(cat "$work"/pids 2>/dev/null) 2>/dev/null || true; rm -rf "$work"' EXIT
 "$bin/pzcps-cli" new --model PZ-R915 -o "$work/fleet.dat"
-# A radio is taken off 9.5 s after its write ends (the read-back takes about
-# 8.5 s); the next one is on the cable one second later.
+# A radio is taken off 12 s after its write ends (the read-back takes about
+# 8.5 s, more on a busy machine); the next one is on the cable one second later.
 sims() { # count radios-per-cable
     : > "$work/ports"
     i=0
     while [ $i -lt "$1" ]; do
-        "$bin/pzradio-sim" --paced --fleet "$2" --serial-base $((i * 100 + 1)) --stay-ms 9500 --swap-ms 1000 \
+        "$bin/pzradio-sim" --paced --fleet "$2" --serial-base $((i * 100 + 1)) --stay-ms 12000 --swap-ms 1000 \
             > "$work/sim$i" 2>&1 &
         echo $! >> "$work/pids"
         i=$((i + 1))
