@@ -51,6 +51,10 @@ void PasteOver(Session& s, int r) {
         plug.Channels[next].Number = static_cast<int16_t>(r);
         plug.ChannelCount = static_cast<int16_t>(next + 1);
     }
+    // A channel copied before the DTMF signalling changed carries the ID-code
+    // length of then: it takes today's, as the other channels did (and as
+    // opening the saved file would).
+    ApplyIdCodeLength(s);
     RefreshChannel(s, r);
 }
 

@@ -102,6 +102,20 @@ TEST_F(ListCommandsTest, MovesExchangeWithTheNeighbourAndWrap) {
     EXPECT_EQ(Table()[2], "43500000");
 }
 
+TEST_F(ListCommandsTest, APastedChannelTakesTodaysIdCodeLength) {
+    Make({5});
+    SetChannelCell(f.s, 5, kColIdCode, "1234567");
+    CopyChannel(f.s, 5);
+    auto& plug = f.s.doc.CodePlug;
+    plug.Features.Dtmf.DtmfSignal = plug.Features.Dtmf.DtmfSignal ? 0 : 1;
+    ApplyIdCodeLength(f.s);
+    f.s.habits.PasteNoPrompt = true;
+    PasteChannel(f.s, 9);
+    const ChannelRecord& pasted = plug.Channels[FindChannel(plug, 9)];
+    EXPECT_EQ(pasted.IdCodeMaxLen, RequiredIdCodeLength(plug));
+    EXPECT_EQ(pasted.IdCodeMaxLen, plug.Channels[FindChannel(plug, 5)].IdCodeMaxLen);
+}
+
 TEST_F(ListCommandsTest, CopyPasteAndCut) {
     Make({5});
     SetChannelCell(f.s, 5, kColTxPower, "0");
