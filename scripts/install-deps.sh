@@ -14,7 +14,7 @@ $APT install -y -q --no-install-recommends \
   qt6-base-dev qt6-serialport-dev libgl-dev \
   clang libclang-rt-14-dev clang-format \
   fonts-wqy-microhei dpkg-dev file \
-  lintian appstream desktop-file-utils
+  lintian appstream desktop-file-utils qt6-translations-l10n
 # A locale with a decimal comma, so the tests can show that numbers never
 # depend on the user's locale.
 $APT install -y -q --no-install-recommends locales

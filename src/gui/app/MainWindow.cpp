@@ -49,6 +49,9 @@ MainWindow::MainWindow(Session& s, FileChooser& chooser, QWidget* parent)
     setObjectName("MainWindow");
     mdi_ = new QMdiArea;
     mdi_->setObjectName("MdiArea");
+    // A window larger than the frame is scrolled to, never squeezed.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     BuildToolBar();
     BuildTreePane();
     BuildMenus(); // after the parts of the window that the View menu shows and hides
@@ -180,7 +183,9 @@ void MainWindow::CascadeDocumentWindows() {
         if (w->isMinimized() || w->isMaximized() || !w->isVisible()) continue;
         const QSize hint = w->size().isValid() && w->width() > 1 ? w->size() : w->sizeHint();
         w->move(offset, offset);
-        w->resize(hint.boundedTo(room - QSize(offset, offset)).expandedTo(QSize(200, 120)));
+        // Never below the window's least size: its texts would be cut.
+        w->resize(
+            hint.boundedTo(room - QSize(offset, offset)).expandedTo(QSize(200, 120)).expandedTo(w->minimumSizeHint()));
         offset += step;
     }
 }
@@ -218,7 +223,7 @@ QWidget* MainWindow::OpenFeatureWindow(const std::string& key) {
     CascadeDocumentWindows();
     // As large as the window wants, as far as the frame has room.
     const QSize room = mdi_->viewport()->size() - QSize(sub->x(), sub->y());
-    sub->resize(sub->sizeHint().boundedTo(room).expandedTo(QSize(200, 150)));
+    sub->resize(sub->sizeHint().boundedTo(room).expandedTo(QSize(200, 150)).expandedTo(sub->minimumSizeHint()));
     mdi_->setActiveSubWindow(sub);
     return window;
 }

@@ -271,6 +271,7 @@ QAction* MainWindow::ToolButton(const std::string& key) const {
 }
 
 void MainWindow::ApplyCaptions() {
+    UseQtTranslations(s_.settings.LanguageId);
     statusPanel_[1]->setText(Q(StatusModelText(s_)));
     statusPanel_[2]->setText(Q(StatusPortText(s_)));
     ShowTitle();

@@ -76,8 +76,12 @@ OptionsWindow::OptionsWindow(Session& s, QWidget* parent) : QWidget(parent), s_(
         texts->addWidget(powerOnBoxes_[k]);
     }
     texts->addStretch(1);
-    // The display option shares the display mode's row, right of it.
+    // The display option shares the display mode's row, right of it; its
+    // place is kept while it is hidden, so showing it squeezes nothing.
     grid->addWidget(lists_[kOptChDispOption], 3, 2);
+    QSizePolicy keep = lists_[kOptChDispOption]->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    lists_[kOptChDispOption]->setSizePolicy(keep);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

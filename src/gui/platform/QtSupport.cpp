@@ -11,11 +11,12 @@
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSettings>
-#include <QValidator>
+#include <QTranslator>
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -225,6 +226,28 @@ void ShowList(QComboBox* box, const ListControl& list, QWidget* label) {
     box->setEnabled(list.Enabled);
     box->setVisible(list.Visible);
     if (label) label->setVisible(list.Visible);
+}
+
+} // namespace pz
+
+namespace pz {
+
+void UseQtTranslations(int languageId) {
+    const QString locale = languageId == 2 ? "zh_CN" : QString();
+    auto* current = qApp->findChild<QTranslator*>("QtOwnTexts", Qt::FindDirectChildrenOnly);
+    if (current && current->property("locale").toString() == locale) return;
+    if (current) {
+        QCoreApplication::removeTranslator(current);
+        delete current;
+    }
+    if (locale.isEmpty()) return;
+    auto* translator = new QTranslator(qApp);
+    translator->setObjectName("QtOwnTexts");
+    translator->setProperty("locale", locale);
+    if (translator->load("qtbase_" + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 } // namespace pz

@@ -73,6 +73,12 @@ void AddCloseRow(const Session& s, QWidget* window, QBoxLayout* layout);
 struct ListControl;
 void ShowList(QComboBox* box, const ListControl& list, QWidget* label = nullptr);
 
+// Qt's own texts (the standard buttons Yes, No, OK and Cancel, the file and
+// print dialogs) in the program's language: Qt's Chinese translation for
+// language 2, Qt's English otherwise. Without the translation installed
+// they stay English.
+void UseQtTranslations(int languageId);
+
 // Runs a window routine; an unexpected error shows the routine's tag and
 // ends the routine, leaving the data as it was.
 template <class F> void Guarded(Session& s, const char* tag, F&& routine) {
