@@ -38,7 +38,10 @@ Answer StreamPrompter::Ask(const Message& m) {
     if (text.empty()) text = "message " + std::to_string(m.TextId);
     err_ << "pzcps-cli: " << text << "\n";
     shown_.push_back(Squeezed(text));
-    if (m.TextId == kMsgBandDiffers && answerBandQuestion) return Answer::Ok;
+    if (m.TextId == kMsgBandDiffers) {
+        if (answerBandQuestion) return Answer::Ok;
+        refusedBandQuestion = true;
+    }
     return DismissAnswer(m.buttons);
 }
 
@@ -130,7 +133,8 @@ LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOut
         if (a == "--port")
             o.Port = next();
         else if (a == "--password") {
-            o.Password = next();
+            // Cleaned as the password dialog cleans what is typed.
+            o.Password = TrimField(next());
             o.PasswordGiven = true;
         } else if (a == "--yes")
             o.Yes = true;
@@ -163,6 +167,19 @@ LinkRun::LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std
     });
 }
 
+std::string RadioStateText(RadioLeft left, bool writtenBefore) {
+    if (writtenBefore) return "the radio is written, but it was not read back to verify it";
+    switch (left) {
+    case RadioLeft::PartlyWritten:
+        return "the radio is partly written: write it again";
+    case RadioLeft::Written:
+        return "the radio is written";
+    case RadioLeft::Unchanged:
+        break;
+    }
+    return "the radio is unchanged";
+}
+
 void LinkRun::Go() {
     transfer.Run();
     RunTransferLoop(transfer, port, timer);
@@ -177,11 +194,27 @@ void LinkRun::Loop() {
 void LinkRun::Finish() {
     if (prompter_.progressLine) err_ << "\n";
     prompter_.progressLine = false;
-    if (!transfer.LastSucceeded()) {
-        std::string why = transfer.LastError();
-        if (why == "the radio needs its programming password") why += ": give it with --password";
-        throw CliError{why.empty() ? "the transfer failed" : why};
+    const RadioLeft left = transfer.RadioState();
+    if (transfer.Interrupted()) {
+        const int signal = StopSignals::Caught();
+        throw CliError{std::string(StopSignals::Describe(signal)) + ": " + RadioStateText(left, written_),
+                       StopSignals::ExitCode(signal)};
     }
+    if (left == RadioLeft::Written) written_ = true;
+    if (transfer.LastSucceeded()) return;
+    std::string why = transfer.LastError();
+    if (why.empty()) why = "the transfer failed";
+    if (why == "the radio needs its programming password") why += ": give it with --password";
+    if (prompter_.refusedBandQuestion) {
+        prompter_.refusedBandQuestion = false;
+        why = "not written to a radio of another band: give --yes to write anyway";
+    }
+    if (left == RadioLeft::PartlyWritten) {
+        // The failure itself was said as it happened; what it left is said here.
+        const std::string state = RadioStateText(left, false);
+        why = prompter_.WasShown(why) ? state : why + "; " + state;
+    }
+    throw CliError{why};
 }
 
 } // namespace pz

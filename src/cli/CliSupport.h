@@ -10,6 +10,7 @@
 #include "codec/Prompter.h"
 #include "codeplug/CodePlug.h"
 #include "link/PosixSerial.h"
+#include "link/StopSignals.h"
 #include "link/Transfer.h"
 #include "session/ChangeNotifier.h"
 
@@ -36,7 +37,8 @@ class StreamPrompter : public Prompter {
     // True when a failure's text was already printed as a message.
     bool WasShown(const std::string& text) const;
     bool answerBandQuestion = false;
-    bool progressLine = false; // a percentage is on the current line
+    bool refusedBandQuestion = false; // the band question was answered No for want of --yes
+    bool progressLine = false;        // a percentage is on the current line
 
   private:
     std::ostream& err_;
@@ -66,7 +68,15 @@ struct LinkOptions {
 LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOutput, bool wantsFile,
                              bool takesVerify = false);
 
-// One transfer on the given port, with its progress on stderr.
+// What the radio holds after a command that ended early, in a few words
+// ("the radio is partly written: write it again"). writtenBefore: a write
+// of the same command had completed before the transfer that ended.
+std::string RadioStateText(RadioLeft left, bool writtenBefore);
+
+// One transfer on the given port, with its progress on stderr. While it
+// lives, Ctrl+C, SIGTERM, SIGHUP and a closed output pipe end the transfer
+// as an abort does (END to the radio, the port released) and the command
+// with one line on the radio's state.
 struct LinkRun {
     LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std::ostream& err);
     // Runs a read or write begun with Begin*; returns when it has ended.
@@ -76,6 +86,7 @@ struct LinkRun {
     // Ends the progress line, then the command with the transfer's failure, if it failed.
     void Finish();
 
+    StopSignals signals; // before the port, so that it outlives every transfer
     PosixSerialPort port;
     DeadlineTimer timer;
     TransferController transfer;
@@ -84,6 +95,7 @@ struct LinkRun {
     std::ostream& err_;
     StreamPrompter& prompter_;
     ChangeNotifier::Subscription progress_;
+    bool written_ = false; // a write of this command completed
 };
 
 } // namespace pz

@@ -319,6 +319,8 @@ int CmdInfo(Session& s, StreamPrompter& prompter, const std::vector<std::string>
     LinkRun run(s, prompter, o, err);
     if (!run.transfer.BeginInfo()) throw CliError{run.transfer.LastError()};
     run.Loop();
+    // No document here: the model, band and version are what the radio said.
+    TakeRadioIdentity(s.doc.Info, run.transfer.Identity());
     out << (o.Json ? RadioInfoJson(s) : RadioInfoText(s));
     return 0;
 }

@@ -176,11 +176,10 @@ int CmdVerify(Session& s, StreamPrompter& prompter, const std::vector<std::strin
     prompter.answerBandQuestion = o.Yes;
     AsError([&] { OpenDocument(s, o.File); });
     const Document file = s.doc;
+    // From here a failure is the link's: exit code 1 with its message, as for read and write.
     LinkRun run(s, prompter, o, err);
-    AsError([&] {
-        if (!run.transfer.BeginVerify()) throw CliError{run.transfer.LastError()};
-        run.Go();
-    });
+    if (!run.transfer.BeginVerify()) throw CliError{run.transfer.LastError()};
+    run.Go();
     // What a write of the file would send to this radio, against what it holds.
     const auto differences = CompareRadioBytes(run.transfer.BytesToWrite(file), run.transfer.LastBytes());
     out << ImageDifferencesText(differences);
@@ -204,6 +203,7 @@ bool VerifyWrittenRadio(LinkRun& run, std::ostream& err) {
     try {
         run.Go();
     } catch (const CliError& e) {
+        if (run.transfer.Interrupted()) throw; // its line already says what the radio holds
         throw CliError{"the written radio could not be read back: " + e.Text};
     }
     const auto differences = CompareRadioBytes(sent, run.transfer.LastBytes());

@@ -126,7 +126,7 @@ const std::vector<Command>& Commands() {
          "Reads the radio (no file is changed) and compares every byte it holds with the bytes a write of FILE "
          "would send, one line a difference: the field (Channels[5].IdCode, TestFreqs.2, OptFeatures.Tot) or, "
          "for filler, the address, with the bytes sent and read. Exit 0 when the radio holds FILE, 1 when it "
-         "differs, 2 on an error.",
+         "differs or cannot be read, 2 on an error in the arguments or FILE.",
          {{"--port DEVICE", "a terminal device"}, {"--password PW", "the radio's programming password"}}},
         {"info",
          "info --port DEVICE [--json]",
@@ -223,7 +223,11 @@ std::string ManPage() {
         for (const auto& o : c.Options)
             out += ".TP\n.B " + RoffEscaped(o.Name) + "\n" + RoffEscaped(o.Text) + "\n";
     }
-    out += ".SH EXIT STATUS\n0 on success, 1 on a refused value or a failed transfer, 2 on a usage error.\n";
+    out += ".SH EXIT STATUS\n0 on success, 1 on a refused value or a failed transfer, 2 on a usage error, 130 when "
+           "Ctrl+C, SIGTERM or SIGHUP stopped a transfer.\n.SH SIGNALS\nA transfer stopped by Ctrl+C, SIGTERM, "
+           "SIGHUP or a closed output pipe is ended as an abort ends it: the radio is told END, the port is "
+           "released at once, and one line says what the radio holds (\"the radio is partly written: write it "
+           "again\"). A closed output pipe gives exit status 1.\n";
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "cli/Json.h"
 #include "codec/Frequency.h"
 #include "codeplug/Catalogue.h"
+#include "link/Frames.h"
 #include "link/MemoryMap.h"
 #include "session/Session.h"
 
@@ -194,8 +195,10 @@ struct InfoField {
 };
 std::vector<InfoField> InfoFields(const Session& s) {
     const RadioInfo& r = s.doc.Info;
+    std::string band = BandTextOf(r.BandCode);
+    if (band.empty()) band = "unknown (band code " + std::to_string(r.BandCode) + ")";
     return {{"Model", "Model", ModelOfPlatform(r.InfoPlatform, BandTextOf(r.BandCode))},
-            {"Band", "Band", BandTextOf(r.BandCode)},
+            {"Band", "Band", band},
             {"AreaCode", "Area code", r.AreaCode},
             {"SerialNo", "Serial number", InfoText(r.SerialNo)},
             {"FactoryDate", "Date of manufacture", InfoText(r.FactoryDate)},
@@ -216,6 +219,16 @@ std::string RadioInfoText(const Session& s) {
     for (const auto& f : InfoFields(s))
         out += Pad(std::string(f.Label) + ":", 21) + f.Value + "\n";
     return out;
+}
+
+void TakeRadioIdentity(RadioInfo& info, const RadioIdentity& id) {
+    info.InfoPlatform = id.RadioModel;
+    info.BandCode = static_cast<int16_t>(id.RadioBandCode);
+    // The version as the radio sent it, before the program maps it to the one it handles.
+    std::string version;
+    for (int i = 9; i <= 12 && id.Raw[i] != 0; ++i)
+        version += static_cast<char>(id.Raw[i]);
+    info.VersionInfo = TrimField(version);
 }
 
 std::string RadioInfoJson(const Session& s) {

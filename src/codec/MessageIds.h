@@ -30,6 +30,7 @@ inline constexpr int kCaptionProgress = 9029;
 inline constexpr int kMsgBandUnusable = 9030; // the radio's band cannot be used
 inline constexpr int kMsgWriteProtected = 9031;
 inline constexpr int kMsgWriteRefused = 9032;
+inline constexpr int kMsgBandUnknown = 9033; // a read: the radio's band is not one this program knows
 inline constexpr int kCaptionRadioVersion = 9060;
 inline constexpr int kCaptionProgramVersion = 9061;
 inline constexpr int kMsgStartOtherVersion = 9062;

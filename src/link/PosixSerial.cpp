@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
+#include "link/StopSignals.h"
 #include "link/Transfer.h"
 
 namespace pz {
@@ -118,37 +118,41 @@ void PosixSerialPort::Write(const Bytes& bytes) {
 
 void RunTransferLoop(TransferController& transfer, PosixSerialPort& port, DeadlineTimer& timer) {
     using Clock = std::chrono::steady_clock;
+    auto msUntil = [](Clock::time_point t) {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
+        return static_cast<int>(ms < 0 ? 0 : ms);
+    };
     uint8_t buf[512];
     while (transfer.Active()) {
+        if (StopSignals::Caught() != 0) {
+            transfer.Interrupt();
+            break;
+        }
         const auto& deadline = timer.Deadline();
         if (!deadline) {
             // Nothing awaited: the transfer cannot go on by itself.
             transfer.Cancel();
             break;
         }
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-        if (wait < 0) wait = 0;
-        bool readable = false;
-        if (port.IsOpen()) {
-            pollfd p{port.Fd(), POLLIN, 0};
-            int r = ::poll(&p, 1, static_cast<int>(wait));
-            if (r > 0 && (p.revents & POLLIN)) {
-                readable = true;
-            } else if (r > 0) {
-                // Hung up: nothing more will come before the deadline.
-                std::this_thread::sleep_until(*deadline);
-            }
-        } else {
-            std::this_thread::sleep_until(*deadline);
-        }
-        if (readable) {
+        // The port's bytes, and a stop signal, end the wait early.
+        pollfd p[2] = {{port.IsOpen() ? port.Fd() : -1, POLLIN, 0}, {StopSignals::WakeFd(), POLLIN, 0}};
+        const int r = ::poll(p, 2, msUntil(*deadline));
+        bool hungUp = false;
+        if (r > 0 && (p[0].revents & POLLIN)) {
             ssize_t n = ::read(port.Fd(), buf, sizeof buf);
             if (n > 0) {
                 transfer.OnBytes(buf, static_cast<std::size_t>(n));
                 continue;
             }
-            if (n == 0 || (errno != EAGAIN && errno != EINTR)) std::this_thread::sleep_until(*deadline);
+            hungUp = n == 0 || (errno != EAGAIN && errno != EINTR);
+        } else if (r > 0 && p[0].revents != 0) {
+            hungUp = true;
         }
+        if (hungUp) {
+            // Nothing more will come before the deadline; only a signal ends the wait.
+            ::poll(&p[1], 1, msUntil(*deadline));
+        }
+        if (StopSignals::Caught() != 0) continue;
         if (timer.Deadline() && Clock::now() >= *timer.Deadline()) transfer.OnWaitTimeout();
     }
 }

@@ -54,9 +54,16 @@ bool TransferController::OpenPort() {
     return false;
 }
 
+void TransferController::Fresh() {
+    lastSucceeded_ = false;
+    interrupted_ = false;
+    framesWritten_ = 0;
+    identity_ = {};
+}
+
 // Read and write start alike: the port must open, then the user confirms.
 bool TransferController::Begin(int kind, int confirmTextId) {
-    lastSucceeded_ = false;
+    Fresh();
     s_.transfer.TransferKind = kind;
     SetStep(kStepIdle);
     receiving_ = false;
@@ -95,7 +102,7 @@ bool TransferController::BeginWrite() {
 }
 
 bool TransferController::BeginInfo() {
-    lastSucceeded_ = false;
+    Fresh();
     s_.transfer.TransferKind = kTransferInfo;
     SetStep(kStepIdle);
     if (!OpenPort()) {
@@ -139,6 +146,7 @@ void TransferController::ResendAfterTimeout(const SentFrame& frame) {
 
 void TransferController::SendNow(const SentFrame& frame) {
     lastSent_ = frame;
+    if (frame.Kind == FrameKind::Write) ++framesWritten_;
     assembler_.Expect(frame);
     timer_.Start(kReplyTimeoutMs);
     port_.ClearBuffers();
@@ -200,7 +208,7 @@ void TransferController::Advance(ReplyKind kind, const Bytes& reply) {
         case kStepHandshake:
             return OnHandshakeReply(kind);
         case kStepInfoIdentity:
-            return OnInfoIdentityReply(kind);
+            return OnInfoIdentityReply(kind, reply);
         case kStepInfoBlocks:
             return OnInfoBlockReply(kind, reply);
         default:
@@ -251,8 +259,14 @@ void TransferController::OnPasswordReply(ReplyKind kind, const Bytes& reply) {
 
 void TransferController::OnWriteReply(ReplyKind kind) {
     if (kind == ReplyKind::Resend) {
-        // The radio asks for the block again.
+        // The radio asks for the block again; a radio that never takes it
+        // fails the write as a block without an answer does.
         timer_.Stop();
+        if (resendsLeft_ <= 0) {
+            FailurePrompt();
+            return;
+        }
+        --resendsLeft_;
         Send(lastSent_);
         return;
     }
@@ -278,9 +292,11 @@ void TransferController::OnReadReply(ReplyKind kind, const Bytes& reply) {
     NextBlock();
 }
 
-void TransferController::OnInfoIdentityReply(ReplyKind kind) {
+void TransferController::OnInfoIdentityReply(ReplyKind kind, const Bytes& reply) {
     if (kind != ReplyKind::Identity) return;
     timer_.Stop();
+    // Not checked against anything, but kept: it says which radio this is.
+    identity_ = ParseIdentity(reply, static_cast<int>(lastSent_.Data.size()));
     SetStep(kStepInfoBlocks);
     NextBlock();
 }
@@ -352,6 +368,7 @@ void TransferController::AfterPassword(const uint8_t* data) {
         if (s_.settings.ServiceMode) {
             s_.doc.RadioTestData[15] = 0xA5;
             testData_ = s_.doc.RadioTestData;
+            resendsLeft_ = kResendTries;
             Send(WriteFrame(kTestDataAddress, s_.doc.RadioTestData.data()));
         } else {
             NextBlock();
@@ -362,8 +379,10 @@ void TransferController::AfterPassword(const uint8_t* data) {
 bool TransferController::CheckCompatibility() {
     // A radio of a band this program does not know cannot be edited here.
     if (!BandCodeKnown(identity_.RadioBandCode)) {
-        s_.Show(kMsgBandUnusable, Buttons::Ok, Icon::Exclamation);
-        lastError_ = s_.GetLangText(kMsgBandUnusable);
+        // A read has no document to compare with: only the radio is at fault.
+        const int textId = Kind() == kTransferWrite ? kMsgBandUnusable : kMsgBandUnknown;
+        s_.Show(textId, Buttons::Ok, Icon::Exclamation);
+        lastError_ = s_.GetLangText(textId);
         return false;
     }
     const bool write = Kind() == kTransferWrite;
@@ -409,6 +428,7 @@ void TransferController::NextBlock() {
     }
     if (Kind() == kTransferWrite) {
         UpdateProgress();
+        resendsLeft_ = kResendTries;
         Send(WriteFrame(currentAddress_, image_.data() + currentAddress_));
     } else {
         Send(ReadRequest(currentAddress_));
@@ -499,6 +519,7 @@ void TransferController::FailurePrompt() {
     passwordRetries_ = kPasswordTries;
     handshakeAttempts_ = 0;
     std::fill(blockRetries_.begin(), blockRetries_.end(), kBlockTries);
+    resendsLeft_ = kResendTries;
     receiving_ = false;
     timer_.Stop();
     if (s_.Show(kMsgLinkFailed, Buttons::OkCancel, Icon::Question) == Answer::Ok) {
@@ -535,6 +556,18 @@ void TransferController::Cancel() {
     if (!Active()) return;
     lastError_ = "cancelled";
     AbortTransfer();
+}
+
+void TransferController::Interrupt() {
+    if (!Active()) return;
+    interrupted_ = true;
+    lastError_ = "interrupted";
+    AbortTransfer();
+}
+
+RadioLeft TransferController::RadioState() const {
+    if (framesWritten_ == 0) return RadioLeft::Unchanged;
+    return !Active() && lastSucceeded_ ? RadioLeft::Written : RadioLeft::PartlyWritten;
 }
 
 void TransferController::EndTransfer(bool success) {

@@ -44,7 +44,17 @@ inline constexpr int kHandshakeTriesInfo = 3;
 inline constexpr int kIdentityTries = 3;
 inline constexpr int kPasswordTries = 3;
 inline constexpr int kBlockTries = 3;
+// How often one block is sent again because the radio asked for it (0x0A)
+// before the write counts as failed, as a block without an answer does.
+inline constexpr int kResendTries = 8;
 inline constexpr const char* kPasswordFailureText = "PassWord Failure!";
+
+// What a transfer has left in the radio.
+enum class RadioLeft {
+    Unchanged,     // nothing was written: a read, or a write stopped before its first block
+    PartlyWritten, // a write that ended before its last block was acknowledged
+    Written,       // a write that completed
+};
 
 struct TransferHooks {
     // The password dialog: true when OK was pressed (the entered password
@@ -79,6 +89,15 @@ class TransferController {
     void OnWaitTimeout();
     // The user closed the progress window or the program is ending.
     void Cancel();
+    // A stop signal (Ctrl+C, SIGTERM, ...) came: the transfer ends as an
+    // abort does, with END to the radio and the port released.
+    void Interrupt();
+    // True when the last transfer ended by Interrupt.
+    bool Interrupted() const { return interrupted_; }
+    // What the current or last transfer has left in the radio.
+    RadioLeft RadioState() const;
+    // The identity the radio sent in the current or last transfer.
+    const RadioIdentity& Identity() const { return identity_; }
 
     // Decodes the read image into the document; it becomes untitled.
     void CompleteRead();
@@ -107,6 +126,7 @@ class TransferController {
 
   private:
     bool OpenPort();
+    void Fresh(); // a new command: nothing written, nothing known of the radio
     bool Begin(int kind, int confirmTextId);
     void Setup();
     void Send(const SentFrame& frame);
@@ -123,7 +143,7 @@ class TransferController {
     void OnPasswordReply(ReplyKind kind, const Bytes& reply);
     void OnWriteReply(ReplyKind kind);
     void OnReadReply(ReplyKind kind, const Bytes& reply);
-    void OnInfoIdentityReply(ReplyKind kind);
+    void OnInfoIdentityReply(ReplyKind kind, const Bytes& reply);
     void OnInfoBlockReply(ReplyKind kind, const Bytes& reply);
     void OnEndReply(ReplyKind kind);
     void AfterPassword(const uint8_t* data);
@@ -152,6 +172,9 @@ class TransferController {
     int identityRetries_ = kIdentityTries;
     int passwordRetries_ = kPasswordTries;
     std::vector<int> blockRetries_;
+    int resendsLeft_ = kResendTries; // for the block in flight
+    int framesWritten_ = 0;          // write frames sent since the transfer began
+    bool interrupted_ = false;
     int currentAddress_ = -16;
     int endAddress_ = kImageEnd;
     int lastPercentage_ = 0;

@@ -163,7 +163,7 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
             const int address = (frame[1] << 8) | frame[2];
             const bool valid =
                 frame[3] == kBlockSize && frame[21] == kAck && FrameChecksum(frame.data(), 1, 19) == frame[20];
-            if (replies_ + 1 == faults.ResendAt || !valid) {
+            if (replies_ + 1 == faults.ResendAt || address == faults.ResendAlways || !valid) {
                 Answer(frame, {kResend}, false, out);
             } else {
                 if (address != faults.LoseWriteAt)

@@ -23,6 +23,7 @@ struct Faults {
     int DelayMs = 400;
     int ReplyDelayMs = 0;      // every answer comes this long after its frame
     int ResendAt = 0;          // the n-th write frame is answered with 0x0A
+    int ResendAlways = -1;     // every write to this block address is answered with 0x0A
     int HangUpAt = 0;          // after the n-th reply the cable is pulled
     int FailBlock = -1;        // replies for this block address are dropped ...
     int FailBlockTimes = 0;    // ... this many times

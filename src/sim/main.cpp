@@ -42,7 +42,8 @@ const char* const kUsage =
     "  --swap-ms MS        then the cable only echoes for MS until the next radio is there (3000)\n"
     "  faults: --drop-reply N, --corrupt-checksum N, --wrong-address N, --delay-reply N,\n"
     "          --delay-ms MS, --reply-delay MS, --resend N, --hang-up N, --split, --silent-after-end, --silent,\n"
-    "          --lose-write ADDRESS (a block acknowledged but not kept)\n";
+    "          --lose-write ADDRESS (a block acknowledged but not kept),\n"
+    "          --resend-always ADDRESS (every write of this block is asked for again)\n";
 
 class Quiet : public pz::Prompter {
   public:
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
                 radio.faults.ReplyDelayMs = number();
             else if (a == "--resend")
                 radio.faults.ResendAt = number();
+            else if (a == "--resend-always")
+                radio.faults.ResendAlways = std::stoi(next(), nullptr, 0);
             else if (a == "--hang-up")
                 radio.faults.HangUpAt = number();
             else if (a == "--split")

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "TestSupport.h"
 #include "cli/CliRunner.h"
+#include "codeplug/Catalogue.h"
 #include "link/PosixSerial.h"
+#include "link/Transfer.h"
 #include "sim/PtyRadio.h"
 
 using namespace pz;
@@ -182,6 +185,81 @@ TEST_F(PtyLinkTest, ResendRequestDuringAWrite) {
     ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
     EXPECT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;
     pty->WithRadio([](sim::RadioSim& r) { EXPECT_EQ(r.WritesStored(), 304); });
+}
+
+TEST_F(PtyLinkTest, ARadioThatAsksForABlockForeverEndsTheWrite) {
+    radio.faults.ResendAlways = 0x0300;
+    StartRadio();
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    EXPECT_EQ(Run({"write", "--port", Dev(), file}), 1);
+    EXPECT_NE(err.find("Communication with the radio failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("pzcps-cli: the radio is partly written: write it again\n"), std::string::npos) << err;
+    // END reaches the radio once the pseudo-terminal has passed it on.
+    for (int ends = 0; ends == 0; std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+        pty->WithRadio([&](sim::RadioSim& r) { ends = r.EndsReceived(); });
+    pty->WithRadio([](sim::RadioSim& r) {
+        EXPECT_EQ(r.EndsReceived(), 1);
+        EXPECT_EQ(r.WritesStored(), 0x0300 / 16) << "every block before the refused one";
+        // Handshake, identity, password block, the blocks, the refused block's copies, END.
+        EXPECT_EQ(r.Replies(), 3 + 0x0300 / 16 + 1 + kResendTries + 1) << "no copy beyond the limit";
+    });
+}
+
+TEST_F(PtyLinkTest, InformationNamesTheRadioThatAnswered) {
+    radio.BandCode = BandCodeOf("136 - 174 MHz");
+    radio.Version = "V230";
+    StartRadio();
+    ASSERT_EQ(Run({"info", "--port", Dev()}), 0) << err;
+    EXPECT_NE(out.find("Model:                PZ-R70\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Band:                 136 - 174 MHz\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Version:              V230\n"), std::string::npos) << out;
+    pty->WithRadio([](sim::RadioSim& r) {
+        r.Model = "PZ640K";
+        r.BandCode = 99;
+    });
+    ASSERT_EQ(Run({"info", "--port", Dev(), "--json"}), 0) << err;
+    EXPECT_NE(out.find("\"Model\":\"PZ640K\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"Band\":\"unknown (band code 99)\""), std::string::npos) << out;
+}
+
+TEST_F(PtyLinkTest, FailuresSayWhatToDo) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    // A verify that cannot reach the radio is a failure of the link: exit 1, its message once, no usage.
+    radio.faults.Silent = true;
+    StartRadio();
+    EXPECT_EQ(Run({"verify", "--port", Dev(), file}), 1);
+    EXPECT_EQ(err, "pzcps-cli: Communication with the radio failed. Check the radio and the cable, then try again.\n");
+    pty->Stop();
+
+    // A write that breaks off part-way says what it left.
+    radio = sim::RadioSim{};
+    radio.faults.HangUpAt = 100;
+    StartRadio();
+    EXPECT_EQ(Run({"write", "--port", Dev(), file}), 1);
+    EXPECT_NE(err.find("Communication with the radio failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("\npzcps-cli: the radio is partly written: write it again\n"), std::string::npos) << err;
+    pty->Stop();
+
+    // The password is cleaned as the password dialog cleans it.
+    radio = sim::RadioSim{};
+    radio.SetPassword("4321");
+    StartRadio();
+    EXPECT_EQ(Run({"read", "--port", Dev(), "--password", "4321  ", "-o", file}), 0) << err;
+    EXPECT_EQ(Run({"read", "--port", Dev(), "--password", "432  ", "-o", file}), 1) << err;
+    EXPECT_EQ(Run({"read", "--port", Dev(), "--password", "43210", "-o", file}), 2) << err;
+
+    // Refused for want of --yes: the message names it.
+    ASSERT_EQ(Run({"new", "--model", "PZ-R915", "-o", file}), 0);
+    pty->WithRadio([](sim::RadioSim& r) { r.BandCode = 25; });
+    EXPECT_EQ(Run({"write", "--port", Dev(), "--password", "4321", file}), 1);
+    EXPECT_NE(err.find("give --yes"), std::string::npos) << err;
+    EXPECT_EQ(err.find("partly written"), std::string::npos) << "nothing was written: " << err;
+
+    // A radio of a band the program does not know: the read speaks of the radio alone.
+    pty->WithRadio([](sim::RadioSim& r) { r.BandCode = 99; });
+    EXPECT_EQ(Run({"read", "--port", Dev(), "--password", "4321", "-o", install.File("x.dat").string()}), 1);
+    EXPECT_NE(err.find("a band that this program does not know"), std::string::npos) << err;
+    EXPECT_EQ(err.find("document"), std::string::npos) << err;
 }
 
 TEST_F(PtyLinkTest, ALateAckThenAResendRequestLosesNoBlock) {

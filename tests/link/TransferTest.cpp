@@ -220,6 +220,59 @@ TEST_F(TransferTest, ResendRequestRepeatsTheFrame) {
     EXPECT_EQ(port.Count('W'), 305);
 }
 
+TEST_F(TransferTest, ARadioThatAsksForABlockForeverFailsTheWrite) {
+    radio.faults.ResendAlways = 0x0200;
+    f.prompter.answers = {Answer::Ok, Answer::Ok, Answer::Cancel}; // write; one restart, then given up
+    EXPECT_FALSE(Write());
+    EXPECT_EQ(Ids(), (std::vector<int>{kMsgLinkFailed, kMsgLinkFailed}));
+    int copies = 0;
+    for (const auto& w : port.written)
+        if (w.size() > 2 && w[0] == 'W' && w[1] == 0x02 && w[2] == 0x00) ++copies;
+    EXPECT_EQ(copies, 2 * (1 + kResendTries)) << "each run sends the block and its resends, then fails";
+    EXPECT_EQ(radio.EndsReceived(), 1);
+    EXPECT_EQ(t.RadioState(), RadioLeft::PartlyWritten);
+    EXPECT_FALSE(port.IsOpen());
+
+    // A radio that asks as often as the limit allows is written completely.
+    radio = sim::RadioSim{};
+    f.prompter.shown.clear();
+    int asked = 0;
+    radio.faults.ResendAlways = 0x0200;
+    port.dropIf = [&](const Bytes& w) {
+        if (w.size() > 2 && w[0] == 'W' && w[1] == 0x02 && w[2] == 0x00 && asked++ == kResendTries)
+            radio.faults.ResendAlways = -1;
+        return false;
+    };
+    EXPECT_TRUE(Write());
+    EXPECT_EQ(radio.WritesStored(), 304);
+    EXPECT_EQ(t.RadioState(), RadioLeft::Written);
+}
+
+TEST_F(TransferTest, AnInterruptEndsTheTransferAsAnAbortDoes) {
+    ASSERT_TRUE(t.BeginWrite());
+    t.Run();
+    EXPECT_EQ(t.RadioState(), RadioLeft::Unchanged);
+    while (t.Active() && radio.WritesStored() < 20) {
+        ASSERT_FALSE(port.pending.empty());
+        Bytes chunk(port.pending.begin(), port.pending.end());
+        port.pending.clear();
+        t.OnBytes(chunk.data(), chunk.size());
+    }
+    t.Interrupt();
+    EXPECT_FALSE(t.Active());
+    EXPECT_TRUE(t.Interrupted());
+    EXPECT_FALSE(t.LastSucceeded());
+    EXPECT_EQ(radio.EndsReceived(), 1);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(t.RadioState(), RadioLeft::PartlyWritten);
+    EXPECT_TRUE(Ids().empty()) << "an interrupt shows no message";
+
+    // The next transfer starts afresh.
+    EXPECT_TRUE(Read());
+    EXPECT_FALSE(t.Interrupted());
+    EXPECT_EQ(t.RadioState(), RadioLeft::Unchanged);
+}
+
 TEST_F(TransferTest, AnAbortedReadLeavesTheDocumentAlone) {
     SetChannelCell(f.s, 60, kColRxFreq, "245.7");
     const CodePlugRecord before = f.s.doc.CodePlug;
@@ -248,6 +301,8 @@ TEST_F(TransferTest, RadioInformation) {
     EXPECT_EQ(FieldValue(f.s.doc.Info.SerialNo), "SIM0000001");
     EXPECT_EQ(f.s.doc.Info.AreaCode, "0595");
     EXPECT_TRUE(f.prompter.shown.empty());
+    EXPECT_EQ(t.Identity().RadioModel, "PZ640") << "the identity the radio sent is kept";
+    EXPECT_EQ(t.Identity().RadioBandCode, 24);
 
     // A silent radio: Retry and Cancel.
     radio.faults.Silent = true;
