@@ -322,6 +322,8 @@ int CmdInfo(Session& s, StreamPrompter& prompter, const std::vector<std::string>
     // No document here: the model, band and version are what the radio said.
     TakeRadioIdentity(s.doc.Info, run.transfer.Identity());
     out << (o.Json ? RadioInfoJson(s) : RadioInfoText(s));
+    // A closed output pipe does not end the process here: it is a failure all the same.
+    if (!out.flush()) throw CliError{"the output could not be written"};
     return 0;
 }
 
