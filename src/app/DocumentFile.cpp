@@ -64,6 +64,14 @@ LoadOutcome LoadDocumentBytes(Session& s, const uint8_t* data, std::size_t size,
 LoadOutcome LoadDocumentFile(Session& s, const std::filesystem::path& path,
                              const std::function<void()>& beforeTakeOver) {
     FileBytes file = ReadDatFile(path);
+    if (file.Status == FileReadStatus::Missing) {
+        // Not a file of the wrong kind: a file that is not there.
+        std::string text = s.GetLangText(kTxtNoSuchFile);
+        const auto at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, path.string());
+        s.ShowText(text, Buttons::Ok, Icon::Exclamation);
+        return LoadOutcome::Rejected;
+    }
     if (file.Status == FileReadStatus::Unreadable) {
         s.Show(kMsgFileError);
         return LoadOutcome::Rejected;

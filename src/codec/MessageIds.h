@@ -6,6 +6,7 @@ namespace pz {
 
 inline constexpr int kMsgFileFilter = 9001;    // "Code-plug files"
 inline constexpr int kMsgFileError = 9002;     // the file could not be read or written
+inline constexpr int kTxtNoSuchFile = 27031;   // "cannot open %1: no such file"
 inline constexpr int kMsgPortError = 9003;     // the serial port could not be opened
 inline constexpr int kMsgConfirmRead = 9004;   // read the radio? the document is replaced
 inline constexpr int kMsgConfirmWrite = 9005;  // write the document to the radio?

@@ -29,7 +29,58 @@ std::string ListText(const std::vector<std::string>& items, int value) {
                                                                 : std::to_string(value);
 }
 
-std::vector<std::pair<std::string, std::string>> DescribeChannel(const Session& s, const ChannelRecord& ch) {
+// A test frequency as MHz ("435.10000"), empty when the slot holds none.
+std::string TestFreqText(const std::string& stored) {
+    if (stored.empty() || stored == "FFFFFFFF") return "";
+    if (stored.size() != 8 || !IsNumeric(stored)) return stored;
+    return std::to_string(std::stoi(stored.substr(0, 3))) + "." + stored.substr(3);
+}
+
+Described Describe(Session& s) {
+    Described d;
+    const auto& plug = s.doc.CodePlug;
+    for (int i = 0; i < UsedChannels(plug); ++i) {
+        const ChannelRecord& ch = plug.Channels[i];
+        if (ch.Number >= 1 && ch.Number <= kVfoNumber && !d.Channels.count(ch.Number))
+            d.Channels.emplace(ch.Number, ChannelFieldTexts(s, ch));
+    }
+    d.Settings = ShownSettings(s);
+    for (auto& setting : d.Settings)
+        setting.Text = GbkToUtf8(setting.Text);
+    // The factory test frequencies, which no window shows, by slot: receive
+    // and transmit.
+    for (int k = 0; k < kTestFreqCount; ++k) {
+        const TestFreqEntry& t = plug.TestFreqs[static_cast<std::size_t>(k)];
+        const std::string f1 = TestFreqText(FieldValue(t.Freq1)), f2 = TestFreqText(FieldValue(t.Freq2));
+        d.Settings.push_back({"TestFreqs." + std::to_string(k + 1), f1.empty() && f2.empty() ? "" : f1 + " " + f2, ""});
+    }
+    d.Model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
+    d.Band = s.band().BandText;
+    return d;
+}
+
+// The session's document is the given one while the view is taken.
+Described DescribeDocument(Session& s, Document& doc) {
+    Described d;
+    WithDocument(s, doc, [&] { d = Describe(s); });
+    return d;
+}
+
+std::string Summary(const std::vector<std::pair<std::string, std::string>>& fields) {
+    // The receive frequency and the name say which channel it is.
+    std::string text = fields.at(0).second;
+    const std::string& name = fields.at(2).second;
+    if (!name.empty()) text += " " + name;
+    return text;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> ChannelFieldTexts(const Session& s, const ChannelRecord& ch) {
     std::vector<std::string> cells;
     try {
         cells = GridRowTexts(s, ch.Number, false);
@@ -60,57 +111,6 @@ std::vector<std::pair<std::string, std::string>> DescribeChannel(const Session& 
     }
     return out;
 }
-
-// A test frequency as MHz ("435.10000"), empty when the slot holds none.
-std::string TestFreqText(const std::string& stored) {
-    if (stored.empty() || stored == "FFFFFFFF") return "";
-    if (stored.size() != 8 || !IsNumeric(stored)) return stored;
-    return std::to_string(std::stoi(stored.substr(0, 3))) + "." + stored.substr(3);
-}
-
-Described Describe(Session& s) {
-    Described d;
-    const auto& plug = s.doc.CodePlug;
-    for (int i = 0; i < UsedChannels(plug); ++i) {
-        const ChannelRecord& ch = plug.Channels[i];
-        if (ch.Number >= 1 && ch.Number <= kVfoNumber && !d.Channels.count(ch.Number))
-            d.Channels.emplace(ch.Number, DescribeChannel(s, ch));
-    }
-    d.Settings = ShownSettings(s);
-    for (auto& setting : d.Settings)
-        setting.Text = GbkToUtf8(setting.Text);
-    // The factory test frequencies, which no window shows, by slot: receive
-    // and transmit.
-    for (int k = 0; k < kTestFreqCount; ++k) {
-        const TestFreqEntry& t = plug.TestFreqs[static_cast<std::size_t>(k)];
-        const std::string f1 = TestFreqText(FieldValue(t.Freq1)), f2 = TestFreqText(FieldValue(t.Freq2));
-        d.Settings.push_back({"TestFreqs." + std::to_string(k + 1), f1.empty() && f2.empty() ? "" : f1 + " " + f2});
-    }
-    d.Model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
-    d.Band = s.band().BandText;
-    return d;
-}
-
-// The session's document is the given one while the view is taken.
-Described DescribeDocument(Session& s, Document& doc) {
-    Described d;
-    WithDocument(s, doc, [&] { d = Describe(s); });
-    return d;
-}
-
-std::string Summary(const std::vector<std::pair<std::string, std::string>>& fields) {
-    // The receive frequency and the name say which channel it is.
-    std::string text = fields.at(0).second;
-    const std::string& name = fields.at(2).second;
-    if (!name.empty()) text += " " + name;
-    return text;
-}
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-} // namespace
 
 std::string Difference::Where() const {
     switch (Kind) {

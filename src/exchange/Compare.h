@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codeplug/Document.h"
@@ -23,6 +24,10 @@ struct Difference {
     std::string Where() const;
     bool operator==(const Difference&) const = default;
 };
+
+// Every field of a channel as the grid and the edit dialog show it, in the
+// channel field table's order: (field name, text), texts as UTF-8.
+std::vector<std::pair<std::string, std::string>> ChannelFieldTexts(const Session& s, const ChannelRecord& ch);
 
 // Every difference from document a to document b. The session's own
 // document is left as it was; texts come from the session's language.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "channels/ChannelFields.h"
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
+#include "codec/GbkText.h"
 #include "codeplug/Catalogue.h"
-#include "exchange/EnglishTexts.h"
+#include "exchange/Compare.h"
 #include "features/FeatureSettings.h"
 #include "session/Session.h"
 
@@ -15,7 +17,7 @@ namespace pz {
 namespace {
 
 const char* const kStyle = R"(<style>
-@page { margin: 12mm; }
+@page { margin: 12mm 12mm 16mm 12mm; @bottom-center { content: "Page " counter(page) " of " counter(pages); font-size: 8pt; } }
 body { font-family: sans-serif; font-size: 9pt; color: #000; }
 h1 { font-size: 14pt; margin: 0 0 4pt 0; }
 h2 { font-size: 11pt; margin: 10pt 0 3pt 0; }
@@ -25,6 +27,10 @@ th { background: #e8e8e8; }
 thead { display: table-header-group; }
 tr { page-break-inside: avoid; }
 .facts td, .facts th { border: none; padding: 0 8pt 0 0; background: none; }
+.form { border-collapse: separate; border-spacing: 0 3pt; }
+.form th, .form td { border: none; background: none; }
+.form th { font-weight: normal; padding: 1pt 6pt 1pt 0; white-space: nowrap; }
+.form td { border-bottom: 1px solid #888; padding: 1pt 14pt 1pt 4pt; min-width: 22mm; }
 .columns { width: 100%; }
 .columns > tbody > tr > td { border: none; padding: 0 8pt 0 0; }
 </style>)";
@@ -45,32 +51,32 @@ std::string Label(std::string name) {
     return name;
 }
 
-// A table of the settings whose names begin with the prefix, the pairs of
-// name and value side by side in as many columns as asked.
-std::string SettingsTable(const std::vector<ShownSetting>& settings, const std::string& prefix, const char* label,
-                          bool skipEmpty, int pairsPerRow = 1) {
+// A form of the settings whose names begin with the prefix: each caption as
+// its window shows it, then its value on a line, the pairs side by side in
+// as many columns as asked.
+std::string SettingsTable(const std::vector<ShownSetting>& settings, const std::string& prefix, bool skipEmpty,
+                          int pairsPerRow = 1) {
     std::vector<const ShownSetting*> shown;
     for (const auto& setting : settings)
         if (StartsWith(setting.Name, prefix) && !(skipEmpty && setting.Text.empty())) shown.push_back(&setting);
-    std::string head;
-    for (int c = 0; c < pairsPerRow; ++c)
-        head += Cell("th", label) + Cell("th", "Value");
     std::string rows;
     const std::size_t perColumn = (shown.size() + static_cast<std::size_t>(pairsPerRow) - 1) / pairsPerRow;
     for (std::size_t r = 0; r < perColumn; ++r) {
         rows += "<tr>";
         for (std::size_t c = 0; c < static_cast<std::size_t>(pairsPerRow); ++c) {
             const std::size_t i = c * perColumn + r;
-            if (i < shown.size())
-                rows += Cell("td", Label(shown[i]->Name.substr(prefix.size()))) + Cell("td", shown[i]->Text);
-            else
-                rows += "<td></td><td></td>";
+            if (i < shown.size()) {
+                const std::string& caption = shown[i]->Caption;
+                rows += Cell("th", caption.empty() ? Label(shown[i]->Name.substr(prefix.size())) : caption) +
+                        Cell("td", shown[i]->Text);
+            } else {
+                rows += "<th></th><td></td>";
+            }
         }
         rows += "</tr>\n";
     }
     if (shown.empty()) rows = "<tr><td colspan=\"" + std::to_string(2 * pairsPerRow) + "\">(none)</td></tr>\n";
-    return "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>" + head + "</tr></thead>\n<tbody>\n" +
-           rows + "</tbody></table>\n";
+    return "<table class=\"form\" cellspacing=\"0\" cellpadding=\"3\"><tbody>\n" + rows + "</tbody></table>\n";
 }
 
 } // namespace
@@ -99,10 +105,10 @@ std::string HtmlEscaped(const std::string& text) {
 }
 
 std::string ReportHtml(Session& s, const std::string& fileName, const std::string& date) {
-    EnglishTexts english(s);
+    // The texts are the document's language, as its windows show them.
     const auto& plug = s.doc.CodePlug;
     const std::string model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+    std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        HtmlEscaped(model + " - " + fileName) + "</title>\n" + kStyle + "\n</head>\n<body>\n";
     html += Cell("h1", model + " code-plug") + "\n";
     html += "<table class=\"facts\" cellpadding=\"3\" cellspacing=\"0\">\n";
@@ -112,11 +118,14 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     html += "</table>\n";
 
     std::vector<int> slots;
-    for (int i = 0; i < UsedChannels(plug); ++i)
+    int memoryChannels = 0;
+    for (int i = 0; i < UsedChannels(plug); ++i) {
         slots.push_back(i);
+        memoryChannels += plug.Channels[i].Number >= 1 && plug.Channels[i].Number <= 128;
+    }
     std::sort(slots.begin(), slots.end(),
               [&](int a, int b) { return plug.Channels[a].Number < plug.Channels[b].Number; });
-    html += Cell("h2", "Channels (" + std::to_string(slots.size()) + ")") + "\n";
+    html += Cell("h2", "Channels (" + std::to_string(memoryChannels) + ")") + "\n";
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><thead><tr>";
     for (int c = 0; c < 10; ++c)
         html += Cell("th", c == 0 ? std::string("No.") : s.GetLangText(GridHeaderId(c, false)));
@@ -128,6 +137,7 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
         } catch (const FrequencyError&) {
             cells = {GridRowTitle(plug.Channels[slot].Number), "?", "?", "", "", "", "", "", "", ""};
         }
+        cells[3] = GbkToUtf8(cells[3]);
         html += "<tr>";
         for (int c = 0; c < 10; ++c)
             html += Cell("td", cells[static_cast<std::size_t>(c)]);
@@ -135,21 +145,53 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     }
     html += "</tbody></table>\n";
 
+    // The per-channel settings the grid does not show, under the edit dialog's captions.
+    static const int kMoreFields[] = {kColTxInhibit, kColBusyLock,   kColPttId,       kColIdCode,     kColScramble,
+                                      kColCompander, kColTalkaround, kColSignalLogic, kColAutoDialMem};
+    html += Cell("h2", "Channel settings") + "\n";
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><thead><tr>" + Cell("th", "No.");
+    for (int code : kMoreFields) {
+        std::string caption = s.GetLangText(FieldByCode(code)->DialogLabelId);
+        while (!caption.empty() && caption.back() == ':')
+            caption.pop_back();
+        html += Cell("th", caption);
+    }
+    html += "</tr></thead>\n<tbody>\n";
+    for (int slot : slots) {
+        const ChannelRecord& ch = plug.Channels[slot];
+        const auto texts = ChannelFieldTexts(s, ch);
+        html += "<tr>" + Cell("td", GridRowTitle(ch.Number));
+        for (int code : kMoreFields) {
+            std::string text;
+            for (const auto& [name, value] : texts)
+                if (name == FieldByCode(code)->Name) text = value;
+            html += Cell("td", text);
+        }
+        html += "</tr>\n";
+    }
+    html += "</tbody></table>\n";
+
     const auto settings = ShownSettings(s);
-    html += Cell("h2", "Optional features") + "\n" + SettingsTable(settings, "OptFeatures.", "Setting", false, 3);
+    html += Cell("h2", s.GetLangText(16000)) + "\n" + SettingsTable(settings, "OptFeatures.", false, 3);
     html += "<table class=\"columns\"><tbody><tr><td>\n";
-    html += Cell("h2", "DTMF") + "\n";
-    std::vector<ShownSetting> dtmfLists, dtmfCodes;
+    html += Cell("h2", s.GetLangText(18000)) + "\n";
+    std::vector<ShownSetting> dtmfLists, dtmfSpecial, dtmfCodes;
     for (const auto& setting : settings) {
-        if (StartsWith(setting.Name, "Dtmf.Special.") || StartsWith(setting.Name, "Dtmf.Codes."))
+        if (StartsWith(setting.Name, "Dtmf.Special."))
+            dtmfSpecial.push_back(setting);
+        else if (StartsWith(setting.Name, "Dtmf.Codes."))
             dtmfCodes.push_back(setting);
         else if (StartsWith(setting.Name, "Dtmf."))
             dtmfLists.push_back(setting);
     }
-    html += SettingsTable(dtmfLists, "Dtmf.", "Setting", false);
-    html += "</td><td>\n" + Cell("h2", "DTMF codes") + "\n" + SettingsTable(dtmfCodes, "Dtmf.", "Code", true);
-    html += "</td><td>\n" + Cell("h2", "Message") + "\n" + SettingsTable(settings, "EmbMsg.", "Line", false);
-    html += Cell("h2", "FM presets") + "\n" + SettingsTable(settings, "FmPresets.", "Preset", true);
+    html += SettingsTable(dtmfLists, "Dtmf.", false) + SettingsTable(dtmfSpecial, "Dtmf.", true);
+    html += "</td><td>\n" + Cell("h2", s.GetLangText(18004)) + "\n" + SettingsTable(dtmfCodes, "Dtmf.", true);
+    std::vector<ShownSetting> lines;
+    for (const auto& setting : settings)
+        if (StartsWith(setting.Name, "EmbMsg."))
+            lines.push_back({setting.Name, GbkToUtf8(setting.Text), setting.Caption});
+    html += "</td><td>\n" + Cell("h2", s.GetLangText(20000)) + "\n" + SettingsTable(lines, "EmbMsg.", false);
+    html += Cell("h2", s.GetLangText(17000)) + "\n" + SettingsTable(settings, "FmPresets.", true);
     html += "</td></tr></tbody></table>\n</body>\n</html>\n";
     return html;
 }

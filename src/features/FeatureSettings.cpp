@@ -204,32 +204,41 @@ std::optional<std::string> SetFeatureValue(Session& s, const std::string& name, 
 std::vector<ShownSetting> ShownSettings(Session& s) {
     std::vector<ShownSetting> out;
     auto onOff = [](bool on) { return std::string(on ? "On" : "Off"); };
+    // A caption as the window shows it, without the colon after it.
+    auto caption = [&](int id) {
+        std::string text = s.GetLangText(id);
+        while (!text.empty() && (text.back() == ':' || text.back() == ' '))
+            text.pop_back();
+        if (text.size() >= 3 && text.compare(text.size() - 3, 3, "\xEF\xBC\x9A") == 0) text.resize(text.size() - 3);
+        return text;
+    };
     const OptView o = ShowOptFeatures(s);
     for (int i = 0; i < kOptCombos; ++i) {
         const char* m = OptComboMember(i);
         if (!m || i == kOptSignalRelation || i == kOptScanMode || !o.Combo[i].Visible) continue;
-        out.push_back({std::string("OptFeatures.") + m, o.Combo[i].Text()});
+        out.push_back({std::string("OptFeatures.") + m, o.Combo[i].Text(), caption(OptComboCaptionId(i))});
     }
     for (int j = 0; j < kOptChecks; ++j)
         if (const char* m = OptCheckMember(j); m && o.CheckVisible[j])
-            out.push_back({std::string("OptFeatures.") + m, onOff(o.Check[j])});
-    out.push_back({"OptFeatures.PowerOnText", TrimBlanks(o.PowerOnText)});
+            out.push_back({std::string("OptFeatures.") + m, onOff(o.Check[j]), caption(kOptCheckCaptionId + j)});
+    out.push_back({"OptFeatures.PowerOnText", TrimBlanks(o.PowerOnText), caption(kOptPowerOnCaptionId)});
 
     const DtmfView d = ShowDtmf(s);
     for (int i = 0; i < kDtmfEncodeLists; ++i)
-        out.push_back({std::string("Dtmf.") + DtmfEncodeMember(i), d.Encode[i].Text()});
+        out.push_back({std::string("Dtmf.") + DtmfEncodeMember(i), d.Encode[i].Text(), caption(18005 + i)});
     for (int j = 0; j < kDtmfDecodeLists; ++j)
-        out.push_back({std::string("Dtmf.") + DtmfDecodeMember(j), d.Decode[j].Text()});
-    out.push_back({"Dtmf.SideTone", onOff(d.SideTone)});
+        out.push_back({std::string("Dtmf.") + DtmfDecodeMember(j), d.Decode[j].Text(), caption(18010 + j)});
+    out.push_back({"Dtmf.SideTone", onOff(d.SideTone), caption(18030)});
     for (int i = 0; i < 4; ++i)
-        out.push_back({"Dtmf.Special." + std::to_string(i + 1), d.Special[i]});
+        out.push_back({"Dtmf.Special." + std::to_string(i + 1), d.Special[i], caption(18016 + i)});
     for (int i = 0; i < kDtmfMemoryCount; ++i)
-        out.push_back({"Dtmf.Codes." + std::to_string(i + 1), d.Codes[i]});
+        out.push_back({"Dtmf.Codes." + std::to_string(i + 1), d.Codes[i], std::to_string(i + 1)});
 
     for (int i = 0; i < kEmbMsgLines; ++i)
-        out.push_back({"EmbMsg.Line." + std::to_string(i + 1), FieldValue(s.doc.CodePlug.Features.EmbMsg.Line[i])});
+        out.push_back({"EmbMsg.Line." + std::to_string(i + 1), FieldValue(s.doc.CodePlug.Features.EmbMsg.Line[i]),
+                       std::to_string(i + 1)});
     for (int n = 1; n <= kFmPresetCount; ++n)
-        out.push_back({"FmPresets." + std::to_string(n), FmPresetText(s, n)});
+        out.push_back({"FmPresets." + std::to_string(n), FmPresetText(s, n), std::to_string(n)});
     return out;
 }
 

@@ -40,6 +40,7 @@ std::vector<CheckFinding> CheckDocument(Session& s);
 struct ShownSetting {
     std::string Name;
     std::string Text;
+    std::string Caption; // the window's caption of the setting, in the session's language
 };
 std::vector<ShownSetting> ShownSettings(Session& s);
 

@@ -223,6 +223,10 @@ void ShowChannelLists(Session& s, OptView& v, const OptFeatures& copy, bool afte
 
 } // namespace
 
+int OptComboCaptionId(int index) {
+    return index < 29 ? 16001 + index : (index == 29 ? 16035 : 16004);
+}
+
 const char* OptComboMember(int index) {
     return index >= 0 && index < kOptCombos ? kComboNames[index] : nullptr;
 }

@@ -62,6 +62,11 @@ void ReshowOptByCh(Session& s, OptView& v);
 
 // The record member behind a control, for messages and the command line.
 const char* OptComboMember(int index);
+// The text id of the caption a drop-down of the window shows (the display
+// option's list shares the channel display's caption).
+int OptComboCaptionId(int index);
+inline constexpr int kOptCheckCaptionId = 16030; // + the check box's index
+inline constexpr int kOptPowerOnCaptionId = 16039;
 const char* OptCheckMember(int index);
 // A key typed into the power-on text: digits and letters only.
 std::optional<char> AcceptPowerOnChar(char c);

@@ -14,16 +14,6 @@ std::string Address(int a) {
     return text;
 }
 
-std::string HexBytes(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    char text[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(text, sizeof text, "%02X", b);
-        out += (out.empty() ? "" : " ") + std::string(text);
-    }
-    return out;
-}
-
 // Where each field lies: its first and last byte.
 const std::map<std::string, std::pair<int, int>>& FieldSpans() {
     static const std::map<std::string, std::pair<int, int>> spans = [] {
@@ -87,14 +77,25 @@ std::vector<ImageDifference> CompareRadioBytes(const RadioBytes& sent, const Rad
     return out;
 }
 
+std::string HexBytes(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    char text[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(text, sizeof text, "%02X", b);
+        out += (out.empty() ? "" : " ") + std::string(text);
+    }
+    return out;
+}
+
+std::string DifferencePlace(const ImageDifference& d) {
+    const std::string span = d.First == d.Last ? Address(d.First) : Address(d.First) + ".." + Address(d.Last);
+    return d.Where == span ? span : d.Where + " (" + span + ")";
+}
+
 std::string ImageDifferencesText(const std::vector<ImageDifference>& differences) {
     std::string out;
-    for (const auto& d : differences) {
-        const std::string span = d.First == d.Last ? Address(d.First) : Address(d.First) + ".." + Address(d.Last);
-        out += d.Where;
-        if (d.Where != span) out += " (" + span + ")";
-        out += ": \"" + HexBytes(d.Sent) + "\" -> \"" + HexBytes(d.Read) + "\"\n";
-    }
+    for (const auto& d : differences)
+        out += DifferencePlace(d) + ": \"" + HexBytes(d.Sent) + "\" -> \"" + HexBytes(d.Read) + "\"\n";
     return out;
 }
 

@@ -37,6 +37,11 @@ struct ImageDifference {
 // bytes are one difference. The test data counts when both sides have it ("TestData").
 std::vector<ImageDifference> CompareRadioBytes(const RadioBytes& sent, const RadioBytes& read);
 
+// A difference's place as the text shows it: "TestFreqs.2 (0x1228..0x122F)".
+std::string DifferencePlace(const ImageDifference& d);
+// Bytes in hexadecimal, separated by blanks: "43 51 00 00".
+std::string HexBytes(const std::vector<uint8_t>& bytes);
+
 // One line per difference: `WHERE (0xFIRST..0xLAST): "SENT" -> "READ"`, the
 // bytes in hexadecimal.
 std::string ImageDifferencesText(const std::vector<ImageDifference>& differences);

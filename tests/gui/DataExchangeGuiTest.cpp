@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +39,31 @@ std::string Summary(MainWindow& main) {
     return label ? label->text().toStdString() : "";
 }
 
+// Answers Import Channels' question with keys, as a person does: Down
+// picks merging, Tab and Space tick the renumbering, Return is OK.
+void AnswerImport(bool merge = false, bool renumber = false) {
+    test::WhenModal(
+        [merge, renumber](QWidget* dialog) {
+            // Keys go where the focus is, once the dialog has it.
+            dialog->activateWindow();
+            test::WaitFor([dialog] {
+                QWidget* w = QApplication::focusWidget();
+                return w && dialog->isAncestorOf(w);
+            });
+            auto key = [dialog](Qt::Key k) {
+                QWidget* w = QApplication::focusWidget();
+                QTest::keyClick(w ? w : dialog, k);
+            };
+            if (merge) key(Qt::Key_Down);
+            if (renumber) {
+                key(Qt::Key_Tab);
+                key(Qt::Key_Space);
+            }
+            key(Qt::Key_Return);
+        },
+        "ImportChannelsDialog");
+}
+
 std::vector<std::string> Column(MainWindow& main, int column) {
     std::vector<std::string> out;
     QTableWidget* t = Report(main)->Table();
@@ -62,12 +88,18 @@ TEST(DataExchangeGui, CsvInAndOutCompareAndPdf) {
     EXPECT_NE(csv.find("\n2,CSV,245.500000,"), std::string::npos) << csv;
 
     // Import with one row the radio cannot hold: the rest is taken, the row reported.
-    f.install.WriteText(f.install.File("in.csv"), "Location,Frequency,Name\n7,245.25,SEVEN\n8,999,FAR\n");
+    // A changed value is listed beside the skipped row, each headed by what it is.
+    f.install.WriteText(f.install.File("in.csv"), "Location,Frequency,Name\n7,245.25,seven\n8,999,FAR\n");
     f.chooser.openPath = f.install.File("in.csv").string();
+    AnswerImport();
     f.main->Menu("mnuFileImportCh")->trigger();
     ASSERT_NE(Report(*f.main), nullptr);
-    EXPECT_EQ(Column(*f.main, 0), std::vector<std::string>{"3"});
+    EXPECT_EQ(Column(*f.main, 0), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(Column(*f.main, 1), (std::vector<std::string>{"Changed", "Skipped"}));
+    EXPECT_EQ(Column(*f.main, 2).at(0), "Name \"seven\" -> \"SEVEN\" (the radio takes A-Z and 0-9)");
     EXPECT_NE(Summary(*f.main).find("Channels taken: 1"), std::string::npos) << Summary(*f.main);
+    EXPECT_NE(Summary(*f.main).find("Rows skipped: 1"), std::string::npos) << Summary(*f.main);
+    EXPECT_EQ(Summary(*f.main).find("cannot hold"), std::string::npos) << Summary(*f.main);
     EXPECT_EQ(f.main->ChannelWindow()->CellText(7, 3), "SEVEN");
     EXPECT_EQ(f.main->ChannelWindow()->CellText(2, 1), "");
     // The report is closed with Escape; editing goes on, and the import can be undone.
@@ -83,6 +115,7 @@ TEST(DataExchangeGui, CsvInAndOutCompareAndPdf) {
     f.install.WriteText(f.install.File("bad.csv"), "\x01\x02 not a list");
     f.chooser.openPath = f.install.File("bad.csv").string();
     const auto before = f.s.doc.CodePlug;
+    AnswerImport();
     f.main->Menu("mnuFileImportCh")->trigger();
     EXPECT_TRUE(f.s.doc.CodePlug == before);
 
@@ -116,6 +149,46 @@ TEST(DataExchangeGui, CsvInAndOutCompareAndPdf) {
     EXPECT_TRUE(f.main->ToolButton("Print")->isEnabled());
     SetChannelCell(f.s, 10, kColRxFreq, "245.5");
     EXPECT_EQ(f.main->ChannelWindow()->CellText(10, 1), "245.50000");
+}
+
+TEST(DataExchangeGui, ImportAsksReplaceOrMergeAndUndoesInOneStep) {
+    test::GuiFixture f;
+    SetChannelCell(f.s, 2, kColRxFreq, "245.5");
+    SetChannelCell(f.s, 9, kColRxFreq, "245.75");
+    QTest::qWait(150);
+    const auto before = f.s.doc.CodePlug;
+    f.install.WriteText(f.install.File("in.csv"), "Location,Frequency\n0,245.25\n1,245.3\n");
+    f.chooser.openPath = f.install.File("in.csv").string();
+
+    // Cancelled: nothing changes.
+    test::WhenModal(
+        [](QWidget* dialog) {
+            dialog->activateWindow();
+            test::WaitFor(
+                [dialog] { return QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()); });
+            QWidget* w = QApplication::focusWidget();
+            QTest::keyClick(w ? w : dialog, Qt::Key_Escape);
+        },
+        "ImportChannelsDialog");
+    f.main->Menu("mnuFileImportCh")->trigger();
+    EXPECT_TRUE(f.s.doc.CodePlug == before);
+
+    // Merged and renumbered: rows 0 and 1 become channels 1 and 2; 9 stays.
+    AnswerImport(/*merge=*/true, /*renumber=*/true);
+    f.main->Menu("mnuFileImportCh")->trigger();
+    EXPECT_EQ(AllChannelPicker(f.s.doc.CodePlug), (std::vector<std::string>{"1", "2", "9"}));
+    EXPECT_EQ(f.main->ChannelWindow()->CellText(2, 1), "245.30000");
+    QTest::qWait(150);
+    f.main->UndoCommand();
+    EXPECT_TRUE(f.s.doc.CodePlug == before) << "one step undoes the whole import";
+
+    // Replaced: the channels the file does not name go.
+    AnswerImport(/*merge=*/false, /*renumber=*/true);
+    f.main->Menu("mnuFileImportCh")->trigger();
+    EXPECT_EQ(AllChannelPicker(f.s.doc.CodePlug), (std::vector<std::string>{"1", "2"}));
+    QTest::qWait(150);
+    f.main->UndoCommand();
+    EXPECT_TRUE(f.s.doc.CodePlug == before);
 }
 
 TEST(DataExchangeGui, OpenBackupStartsInTheBackupFolder) {
@@ -175,7 +248,10 @@ TEST_F(VerifyGuiTest, WriteVerifiedThenVerifyRadioThenBackupOfARead) {
     SetChannelCell(f->s, 33, kColName, "EDIT");
     f->main->Menu("mnuVerifyRadio")->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return Report(*f->main) && Report(*f->main)->Table()->rowCount() == 1; }, 8000));
-    EXPECT_EQ(Column(*f->main, 0), std::vector<std::string>{"Channel 33 Name"});
+    // Byte for byte: the field, the bytes this document sends, the bytes the radio holds.
+    EXPECT_EQ(Column(*f->main, 0), std::vector<std::string>{"Channels[33].Name (0x020B..0x020F)"});
+    EXPECT_EQ(Column(*f->main, 1), std::vector<std::string>{"45 44 49 54 00"});
+    EXPECT_EQ(Column(*f->main, 2), std::vector<std::string>{"00 00 00 00 00"});
     EXPECT_EQ(f->s.doc.DocPath, "new.dat");
     EXPECT_EQ(f->main->ChannelWindow()->CellText(33, 3), "EDIT"); // the document is only compared
 
@@ -197,6 +273,6 @@ TEST_F(VerifyGuiTest, AWriteTheRadioDidNotKeepIsReportedAsFailed) {
     f->main->Menu("mnuWriteToRadio")->trigger();
     ASSERT_TRUE(test::WaitFor([&] { return Report(*f->main) != nullptr; }, 8000));
     EXPECT_NE(Summary(*f->main).find("The write failed"), std::string::npos);
-    EXPECT_EQ(Column(*f->main, 0).at(0).rfind("Channel 33", 0), 0u);
+    EXPECT_EQ(Column(*f->main, 0).at(0).rfind("Channels[33].RxFreq", 0), 0u);
     EXPECT_FALSE(Shown(kMsgWriteDone));
 }

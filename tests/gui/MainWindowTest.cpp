@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,4 +315,14 @@ TEST(MainWindow, OpeningAFileNamedAtStartAndTheRecentFiles) {
     EXPECT_EQ(f.s.doc.DocPath, a.string());
     recent1->trigger(); // a.dat is first now
     EXPECT_EQ(f.s.doc.DocPath, a.string());
+
+    // A file that is gone is named as missing, and its entry leaves the list.
+    std::filesystem::remove(b);
+    f.prompter.shown.clear();
+    f.main->findChild<QAction*>("mnuRecent2")->trigger();
+    ASSERT_EQ(f.prompter.shown.size(), 1u);
+    EXPECT_EQ(f.prompter.shown[0].Text, "cannot open " + b.string() + ": no such file");
+    EXPECT_EQ(f.s.doc.DocPath, a.string());
+    EXPECT_FALSE(f.main->findChild<QAction*>("mnuRecent2")->isVisible());
+    EXPECT_EQ(recent1->text(), "&1 a.dat");
 }

@@ -30,6 +30,7 @@ namespace pz {
 
 class ChannelGrid;
 struct Difference;
+struct ImageDifference;
 class ChannelEditDialog;
 class TransferWindow;
 class TransferController;
@@ -167,10 +168,13 @@ class MainWindow : public QMainWindow {
                         const std::vector<std::vector<std::string>>& rows);
     void ShowDifferences(int titleId, const std::vector<Difference>& differences, int otherId, int equalId,
                          const std::string& failure = "");
+    // A verify's byte differences: where, the bytes this document sends, the bytes the radio holds.
+    void ShowByteDifferences(const std::vector<ImageDifference>& differences, const std::string& failure);
     std::string ReportText() const;
     void IdleCheckpoint();
     void RememberFile(const std::string& path);
     void Saved();
+    void ForgetFile(const std::string& path);
     void ShowRecentFiles();
     void StepHistory(bool undo);
     // A menu text without its shortcut marks.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/Defaults.h"
 #include "app/DocumentFile.h"
@@ -88,7 +89,10 @@ void MainWindow::OpenCommand() {
 
 void MainWindow::OpenRecent(const std::string& path) {
     CommitPendingEdits();
-    if (pz::OpenRecentCommand(s_, chooser_, Hooks(), path)) RememberFile(s_.doc.DocPath);
+    if (pz::OpenRecentCommand(s_, chooser_, Hooks(), path))
+        RememberFile(s_.doc.DocPath);
+    else if (std::error_code ec; !std::filesystem::exists(path, ec) && !ec)
+        ForgetFile(path); // a file that is gone leaves the list
     ShowTitle();
 }
 
@@ -128,6 +132,14 @@ void MainWindow::RememberFile(const std::string& path) {
     for (const auto& f : WithRecentFile(RecentFiles(), path))
         list << Q(f);
     ProgramSettings()->setValue("Recent/Files", list);
+    ShowRecentFiles();
+}
+
+void MainWindow::ForgetFile(const std::string& path) {
+    QStringList list;
+    for (const auto& f : RecentFiles())
+        if (f != path) list << Q(f);
+    QSettings(Q(s_.settings.AppTitle), "pzcps").setValue("Recent/Files", list);
     ShowRecentFiles();
 }
 

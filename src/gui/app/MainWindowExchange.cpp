@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -17,10 +18,12 @@
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
 #include "exchange/Report.h"
+#include "gui/app/ImportChannelsDialog.h"
 #include "gui/app/ListReportWindow.h"
 #include "gui/app/MainWindow.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/platform/QtSupport.h"
+#include "link/ImageCompare.h"
 #include "link/MemoryMap.h"
 #include "link/Transfer.h"
 #include "session/Preferences.h"
@@ -34,7 +37,8 @@ constexpr int kTxtImportTitle = 27000, kTxtCsvFiles = 27002, kTxtPdfFiles = 2700
               kTxtWhere = 27010, kTxtThisDocument = 27011, kTxtTheFile = 27012, kTxtTheRadio = 27013,
               kTxtNoDifferences = 27014, kTxtRadioHoldsDocument = 27015, kTxtWriteNotKept = 27016,
               kTxtWriteNotVerified = 27017, kTxtBackupFailed = 27018, kTxtChannelsLeftOut = 27019,
-              kTxtCompareTitle = 27021, kTxtVerifyTitle = 27022;
+              kTxtCompareTitle = 27021, kTxtVerifyTitle = 27022, kTxtChanged = 27027, kTxtWhat = 27028,
+              kTxtSkippedRow = 27029, kTxtChangedValue = 27030;
 constexpr int kMenuImport = 10007, kMenuExport = 10008;
 
 // The document's file name with another extension, as a starting name.
@@ -107,21 +111,35 @@ void MainWindow::ImportChannelsCommand() {
         return;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Replace every channel, or merge the rows in: asked before anything changes.
+    ImportChannelsDialog question(s_, this);
+    if (question.exec() != QDialog::Accepted) return;
     s_.history.NameNextChange(MenuText(kMenuImport));
-    const CsvImport result = ImportChannelsCsv(s_, text);
+    const CsvImport result = ImportChannelsCsv(s_, text, question.Options());
     if (!result.Error.empty()) {
-        s_.ShowWithDetail(kTxtCsvRefused, result.Error, Buttons::Ok, Icon::Exclamation);
+        std::string reasons;
+        for (const auto& row : result.Skipped)
+            reasons += "\n" + std::to_string(row.Line) + ": " + row.Reason;
+        s_.ShowWithDetail(kTxtCsvRefused, result.Error + reasons, Buttons::Ok, Icon::Exclamation);
         return;
     }
     OpenChannelWindow();
-    if (result.Skipped.empty()) return;
-    std::vector<std::vector<std::string>> rows;
+    if (result.Skipped.empty() && result.Changed.empty()) return;
+    // Skipped rows and changed values side by side, in line order.
+    std::vector<std::pair<int, std::vector<std::string>>> lines;
     for (const auto& row : result.Skipped)
-        rows.push_back({std::to_string(row.Line), row.Reason});
+        lines.push_back({row.Line, {std::to_string(row.Line), s_.GetLangText(kTxtSkippedRow), row.Reason}});
+    for (const auto& row : result.Changed)
+        lines.push_back({row.Line, {std::to_string(row.Line), s_.GetLangText(kTxtChangedValue), row.Reason}});
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<std::string>> rows;
+    for (auto& line : lines)
+        rows.push_back(std::move(line.second));
     ShowListReport(kTxtImportTitle,
                    s_.GetLangText(kTxtTaken) + " " + std::to_string(result.Taken) + "\n" + s_.GetLangText(kTxtSkipped) +
-                       " " + std::to_string(result.Skipped.size()),
-                   {s_.GetLangText(kTxtLine), s_.GetLangText(kTxtReason)}, rows);
+                       " " + std::to_string(result.Skipped.size()) + "\n" + s_.GetLangText(kTxtChanged) + " " +
+                       std::to_string(result.Changed.size()),
+                   {s_.GetLangText(kTxtLine), s_.GetLangText(kTxtWhat), s_.GetLangText(kTxtReason)}, rows);
 }
 
 void MainWindow::ExportChannelsCommand() {
@@ -153,10 +171,20 @@ void MainWindow::CompareWithFileCommand() {
 void MainWindow::VerifyRadioCommand() {
     if (transfer_->Active()) return;
     CommitPendingEdits();
-    const Document expected = DocumentAsWritten(s_, s_.doc);
     const auto radio = ReadBack(s_.doc);
     if (!radio) return;
-    ShowDifferences(kTxtVerifyTitle, CompareDocuments(s_, expected, *radio), kTxtTheRadio, kTxtRadioHoldsDocument);
+    // What a write of this document would send, against what the radio holds.
+    ShowByteDifferences(CompareRadioBytes(transfer_->BytesToWrite(s_.doc), transfer_->LastBytes()), "");
+}
+
+void MainWindow::ShowByteDifferences(const std::vector<ImageDifference>& differences, const std::string& failure) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& d : differences)
+        rows.push_back({DifferencePlace(d), HexBytes(d.Sent), HexBytes(d.Read)});
+    std::string summary = differences.empty() ? s_.GetLangText(kTxtRadioHoldsDocument) : failure;
+    if (summary.empty()) summary = s_.GetLangText(kTxtDifferences) + ": " + std::to_string(differences.size());
+    ShowListReport(kTxtVerifyTitle, summary,
+                   {s_.GetLangText(kTxtWhere), s_.GetLangText(kTxtThisDocument), s_.GetLangText(kTxtTheRadio)}, rows);
 }
 
 void MainWindow::SetVerifyAfterWrite(bool on) {
@@ -174,22 +202,22 @@ void MainWindow::BeginPendingWrite() {
         transfer_->announceSuccess = true;
         return;
     }
-    const Document written = DocumentAsWritten(s_, s_.doc);
     RunProgress();
     transfer_->announceSuccess = true;
     if (!verify || !transfer_->LastSucceeded()) return;
-    const auto radio = ReadBack(written);
+    // Every byte sent, against every byte the radio holds afterwards.
+    const RadioBytes sent = transfer_->LastBytes();
+    const auto radio = ReadBack(s_.doc);
     if (!radio) {
         s_.Show(kTxtWriteNotVerified, Buttons::Ok, Icon::Exclamation);
         return;
     }
-    const auto differences = CompareDocuments(s_, written, *radio);
+    const auto differences = CompareRadioBytes(sent, transfer_->LastBytes());
     if (differences.empty()) {
         s_.Show(kMsgWriteDone);
         return;
     }
-    ShowDifferences(kTxtVerifyTitle, differences, kTxtTheRadio, kTxtRadioHoldsDocument,
-                    s_.GetLangText(kTxtWriteNotKept));
+    ShowByteDifferences(differences, s_.GetLangText(kTxtWriteNotKept));
 }
 
 std::string MainWindow::ReportText() const {

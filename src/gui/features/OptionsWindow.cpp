@@ -13,15 +13,6 @@
 
 namespace pz {
 
-namespace {
-
-// The caption of each drop-down (the display option's list has none of its own).
-int CaptionId(int i) {
-    return i < 29 ? 16001 + i : (i == 29 ? 16035 : 16004);
-}
-
-} // namespace
-
 OptionsWindow::OptionsWindow(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName("OptionsWindow");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -101,10 +92,10 @@ OptionsWindow::OptionsWindow(Session& s, QWidget* parent) : QWidget(parent), s_(
 void OptionsWindow::SetOptCaptions() {
     setWindowTitle(Q(s_.GetLangText(16000)));
     for (int i = 0; i < kOptCombos; ++i)
-        listLabels_[i]->setText(Q(s_.GetLangText(CaptionId(i))));
+        listLabels_[i]->setText(Q(s_.GetLangText(OptComboCaptionId(i))));
     for (int j = 0; j < kOptChecks; ++j)
-        checks_[j]->setText(Q(s_.GetLangText(16030 + j)));
-    powerOnLabel_->setText(Q(s_.GetLangText(16039)));
+        checks_[j]->setText(Q(s_.GetLangText(kOptCheckCaptionId + j)));
+    powerOnLabel_->setText(Q(s_.GetLangText(kOptPowerOnCaptionId)));
 }
 
 void OptionsWindow::Redraw() {
