@@ -105,7 +105,7 @@ TEST_F(DatFileTest, BadFilesAreRejectedAndChangeNothing) {
         std::optional<std::vector<uint8_t>> bytes; // nullopt: no file at all
         int message;
     } cases[] = {
-        {"missing", std::nullopt, kMsgBadFile},
+        {"missing", std::nullopt, 0}, // named as missing, not as a file of the wrong kind
         {"empty", std::vector<uint8_t>{}, kMsgBadFile},
         {"short", std::vector<uint8_t>(valid.begin(), valid.begin() + 10859), kMsgBadFile},
         {"tag V20A", withTag("V20A"), kMsgBadFile},
@@ -124,6 +124,9 @@ TEST_F(DatFileTest, BadFilesAreRejectedAndChangeNothing) {
         f.prompter.shown.clear();
         EXPECT_EQ(Open(file), LoadOutcome::Rejected) << c.name;
         EXPECT_EQ(f.prompter.Ids(), std::vector<int>{c.message}) << c.name;
+        if (!c.bytes) {
+            EXPECT_EQ(f.prompter.shown.at(0).Text, "cannot open " + file.string() + ": no such file");
+        }
         EXPECT_TRUE(f.s.doc.CodePlug == doc) << c.name;
         EXPECT_TRUE(f.s.doc.SavedCodePlug == saved) << c.name;
         EXPECT_TRUE(HasUnsavedChanges(f.s)) << c.name;
