@@ -96,16 +96,15 @@ TEST_F(CompareFixture, ReportHoldsTheTableAndSettingsSafely) {
     SetChannelCell(s, 2, kColTxInhibit, "1");
     Set("EmbMsg.Line.1", "<b>&");
     const std::string html = ReportHtml(s, "my<file>.dat", "2026-12-12 10:00");
-    for (const char* part : {"<!DOCTYPE html>", "400 - 470 MHz", "my&lt;file&gt;.dat", "2026-12-12 10:00",
-                             "<td>438.50000</td>", "<td>RPT</td>", "<td>VFO</td>", "&lt;b&gt;&amp;", "@page",
-                             "counter(page)",
-                             // memory channels only
-                             "<h2>Channels (3)</h2>",
-                             // settings under the windows' captions, not member names
-                             "<th>Time-out Timer (s)</th>", "<th>First Digit Delay (ms)</th>",
-                             // the per-channel settings the grid does not show
-                             "<th>TX Inhibit</th>", "<th>ID Code</th>", "<th>Busy Lockout</th>",
-                             "<tr><td>2</td><td>Yes</td>"})
+    for (const char* part :
+         {"<!DOCTYPE html>", "400 - 470 MHz", "my&lt;file&gt;.dat", "2026-12-12 10:00", "<td>438.50000</td>",
+          "<td>RPT</td>", "<td>VFO</td>", "&lt;b&gt;&amp;", "@page", "counter(page)",
+          // memory channels only
+          "<h2>Channels (3)</h2>",
+          // settings under the windows' captions, not member names
+          "<th>Time-out Timer (s)</th>", "<th>First Digit Delay (ms)</th>",
+          // the per-channel settings the grid does not show
+          "<th>TX Inhibit</th>", "<th>ID Code</th>", "<th>Busy Lockout</th>", "<tr><td>2</td><td>Yes</td>"})
         EXPECT_NE(html.find(part), std::string::npos) << part;
     EXPECT_NE(html.find("<td>4711</td>"), std::string::npos);
     EXPECT_EQ(html.find("<b>&"), std::string::npos);
