@@ -85,7 +85,10 @@ StopSignals::~StopSignals() {
     if (--st.depth > 0) return;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &st.previous[i], nullptr);
-    // The pipe is kept for the next guard; a late signal then finds it open.
+    // Nothing caught is left for a transfer loop that runs without a guard;
+    // the pipe is kept for the next guard.
+    st.caught = 0;
+    Drain(st.wakeRead.load());
 }
 
 int StopSignals::Caught() {

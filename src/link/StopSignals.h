@@ -17,8 +17,8 @@ class StopSignals {
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // The first signal caught since the outermost guard began, 0 when none.
-    // Safe to ask from any thread.
+    // The first signal caught since the outermost guard began, 0 when none
+    // (and 0 again once the outermost guard has ended). Safe to ask from any thread.
     static int Caught();
     // A descriptor that stays readable from the first caught signal on (it
     // is never drained), for poll(); -1 while no guard lives. Any number of

@@ -246,6 +246,7 @@ TEST(StopSignals, ASignalIsNotedAndWakesTheLoopsUntilReset) {
         EXPECT_EQ(StopSignals::Caught(), SIGPIPE);
     }
     EXPECT_EQ(StopSignals::WakeFd(), -1);
+    EXPECT_EQ(StopSignals::Caught(), 0) << "nothing caught outlives the guards";
     struct sigaction now {};
     ::sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "the previous action is back";
