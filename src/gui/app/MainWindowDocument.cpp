@@ -139,7 +139,7 @@ void MainWindow::ForgetFile(const std::string& path) {
     QStringList list;
     for (const auto& f : RecentFiles())
         if (f != path) list << Q(f);
-    QSettings(Q(s_.settings.AppTitle), "pzcps").setValue("Recent/Files", list);
+    ProgramSettings()->setValue("Recent/Files", list);
     ShowRecentFiles();
 }
 
