@@ -1,9 +1,5 @@
 #include "cli/FleetCommand.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -12,6 +8,7 @@
 #include "cli/OneLine.h"
 #include "codec/TextHelpers.h"
 #include "fleet/FleetRunner.h"
+#include "link/StopSignals.h"
 #include "session/Session.h"
 
 namespace pz {
@@ -74,43 +71,6 @@ FleetArgs ParseFleetArgs(const std::vector<std::string>& args) {
     return f;
 }
 
-// Ctrl+C and SIGTERM end the fleet as Stop does: transfers end with END.
-volatile std::sig_atomic_t g_stopSignal = 0;
-int g_wake[2] = {-1, -1};
-
-void OnStopSignal(int signal) {
-    g_stopSignal = signal;
-    if (g_wake[1] >= 0) {
-        const char c = 1;
-        [[maybe_unused]] auto n = ::write(g_wake[1], &c, 1);
-    }
-}
-
-class StopSignalGuard {
-  public:
-    StopSignalGuard() {
-        g_stopSignal = 0;
-        if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
-        struct sigaction sa {};
-        sa.sa_handler = OnStopSignal;
-        sigemptyset(&sa.sa_mask);
-        ::sigaction(SIGINT, &sa, &oldInt_);
-        ::sigaction(SIGTERM, &sa, &oldTerm_);
-    }
-    ~StopSignalGuard() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-        for (int& fd : g_wake)
-            if (fd >= 0) ::close(fd), fd = -1;
-    }
-    int Caught() const { return g_stopSignal; }
-    int WakeFd() const { return g_wake[0]; }
-
-  private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
-
 std::string RowLine(const fleet::LogRow& r) {
     std::string line =
         r.Port + "  " + (r.Serial.empty() ? "(no serial)" : r.Serial) + "  " + fleet::ResultName(r.Outcome);
@@ -142,9 +102,11 @@ int CmdFleet(Session& s, const std::vector<std::string>& args, std::ostream& out
         runner.AddPort(p);
     int caught = 0;
     {
-        StopSignalGuard signals;
-        runner.Run([&] { return signals.Caught() != 0; }, signals.WakeFd());
-        caught = signals.Caught();
+        // Ctrl+C, SIGTERM, SIGHUP and a closed pipe end the fleet as Stop
+        // does: every running transfer ends with END.
+        StopSignals signals;
+        runner.Run([] { return StopSignals::Caught() != 0; }, StopSignals::WakeFd());
+        caught = StopSignals::Caught();
     }
     using fleet::Result;
     char summary[200];
@@ -157,8 +119,8 @@ int CmdFleet(Session& s, const std::vector<std::string>& args, std::ostream& out
         fleet.RadiosPerHour());
     out << summary << "\n";
     if (caught != 0) {
-        err << "pzcps-cli: stopped by " << (caught == SIGINT ? "Ctrl+C" : "SIGTERM") << "\n";
-        return 130;
+        err << "pzcps-cli: " << StopSignals::Describe(caught) << "\n";
+        return StopSignals::ExitCode(caught);
     }
     const bool trouble = fleet.Count(Result::Failed) + fleet.Count(Result::Refused) > 0 || !fleet.Problems().empty();
     return trouble ? 1 : 0;
