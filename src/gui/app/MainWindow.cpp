@@ -143,8 +143,11 @@ ChannelGrid* MainWindow::OpenChannelWindow() {
     // However the window goes, the channel commands go with it.
     connect(channelSub_, &QObject::destroyed, this,
             [this] { QTimer::singleShot(0, this, [this] { FollowActiveWindow(); }); });
-    connect(grid, &QObject::destroyed, this, [this, sub = channelSub_] {
-        if (sub) sub->close(); // an empty frame is no channel window
+    // Held as a plain object: when the frame itself is being destroyed the grid
+    // goes with it, and the frame is no longer a sub-window by then.
+    connect(grid, &QObject::destroyed, this, [this, sub = QPointer<QObject>(channelSub_.data())] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(sub.data()))
+            frame->close(); // an empty frame is no channel window
         QTimer::singleShot(0, this, [this] { FollowActiveWindow(); });
     });
     grid->show();
