@@ -18,7 +18,8 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
 }
 
 void WhenModal(std::function<void(QWidget*)> f, const char* name) {
-    auto* timer = new QTimer;
+    // Owned by the application, so a dialog that never came costs no leak.
+    auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     const QString wanted = name ? QString(name) : QString();
     QObject::connect(timer, &QTimer::timeout, [timer, f, wanted] {

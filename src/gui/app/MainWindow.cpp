@@ -106,6 +106,9 @@ MainWindow::MainWindow(Session& s, FileChooser& chooser, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The document windows are closed after this body, when the main window is
+    // no longer one: their goings must not call back into it.
+    disconnect(mdi_, nullptr, this, nullptr);
     if (transfer_) transfer_->hooks = TransferHooks{};
     s_.AskConfirm = nullptr;
 }
