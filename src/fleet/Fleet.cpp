@@ -451,7 +451,7 @@ Fleet::~Fleet() = default;
 
 bool Fleet::Prepare(std::string& error) {
     if (settings_.Count && *settings_.Count < 1) {
-        error = "--count needs a number of radios above 0";
+        error = settings_.CountName + " needs a number of radios above 0";
         return false;
     }
     if (settings_.Password.size() > 4) {
@@ -459,9 +459,9 @@ bool Fleet::Prepare(std::string& error) {
         return false;
     }
     error.clear();
-    auto ptt = NumberSeries::Parse(settings_.PttStart, kDtmfCodeLength, "--ptt-id", error);
+    auto ptt = NumberSeries::Parse(settings_.PttStart, kDtmfCodeLength, settings_.PttName, error);
     if (!error.empty()) return false;
-    auto id = NumberSeries::Parse(settings_.IdStart, IdCodeDigitsOf(job_), "--id-code", error);
+    auto id = NumberSeries::Parse(settings_.IdStart, IdCodeDigitsOf(job_), settings_.IdName, error);
     if (!error.empty()) {
         error += " (the file's channels take " + std::to_string(IdCodeDigitsOf(job_)) + "-digit ID codes)";
         return false;
@@ -472,7 +472,8 @@ bool Fleet::Prepare(std::string& error) {
         if (!log_->Open(settings_.LogPath, error)) return false;
         allocator_.Remember(log_->PastRadios());
     }
-    if (settings_.Count && !allocator_.CheckRoom(*settings_.Count, error)) return false;
+    if (settings_.Count && !allocator_.CheckRoom(*settings_.Count, error, settings_.PttName, settings_.IdName))
+        return false;
     return true;
 }
 

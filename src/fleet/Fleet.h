@@ -43,6 +43,8 @@ struct FleetSettings {
     bool PasswordGiven = false;
     std::string PttStart, IdStart; // empty: not given
     std::string LogPath;           // empty: no log
+    // How errors name the numbers: the command line's options, or a window's fields.
+    std::string CountName = "--count", PttName = "--ptt-id", IdName = "--id-code";
 };
 
 // What is shown of one port.

@@ -62,15 +62,16 @@ long long IdentityAllocator::nextId_() const {
     return highId_ ? std::max(id_->Start(), *highId_ + 1) : id_->Start();
 }
 
-bool IdentityAllocator::CheckRoom(int count, std::string& error) const {
+bool IdentityAllocator::CheckRoom(int count, std::string& error, const std::string& pttName,
+                                  const std::string& idName) const {
     if (count < 1) return true;
     if (ptt_ && nextPtt_() + count - 1 > ptt_->Last()) {
-        error = "--ptt-id: " + std::to_string(count) + " radios from " + ptt_->Text(nextPtt_()) + " need more than " +
+        error = pttName + ": " + std::to_string(count) + " radios from " + ptt_->Text(nextPtt_()) + " need more than " +
                 std::to_string(ptt_->Digits()) + " digits";
         return false;
     }
     if (id_ && nextId_() + count - 1 > id_->Last()) {
-        error = "--id-code: " + std::to_string(count) + " radios from " + id_->Text(nextId_()) + " need more than " +
+        error = idName + ": " + std::to_string(count) + " radios from " + id_->Text(nextId_()) + " need more than " +
                 std::to_string(id_->Digits()) + " digits";
         return false;
     }

@@ -52,8 +52,10 @@ class IdentityAllocator {
     // Radios of earlier runs: a serial number keeps the identity it got, and
     // new numbers continue after the highest one given.
     void Remember(const std::vector<PastRadio>& past);
-    // False (and why) when count new radios would run past the digits.
-    bool CheckRoom(int count, std::string& error) const;
+    // False (and why) when count new radios would run past the digits; the
+    // numbers are named as the caller's user knows them.
+    bool CheckRoom(int count, std::string& error, const std::string& pttName = "--ptt-id",
+                   const std::string& idName = "--id-code") const;
     // The identity of the radio with this serial number: the one it got
     // before, or the next numbers. Nullopt (and why) when the numbers ran out.
     std::optional<Identity> For(const std::string& serial, std::string& error);

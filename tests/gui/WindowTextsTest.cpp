@@ -30,6 +30,7 @@
 #include "gui/channels/PreferencesDialog.h"
 #include "gui/codeplug/ModelDialog.h"
 #include "gui/features/BatchDialog.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/service/TestDataWindow.h"
 
@@ -160,6 +161,7 @@ std::vector<std::pair<QString, Opener>> Dialogs() {
         {"port", [](GuiFixture& f) { return new PortDialog(f.s, f.main.get()); }},
         {"test data", [](GuiFixture& f) { return new TestDataWindow(f.s, f.chooser, f.main.get()); }},
         {"transfer", [](GuiFixture& f) { return new TransferWindow(f.s, f.main->Transfer(), f.main.get()); }},
+        {"fleet", [](GuiFixture& f) { return new FleetWindow(f.s, f.chooser, f.main.get()); }},
     };
 }
 

@@ -31,6 +31,7 @@
 #include "gui/features/FmPresetsWindow.h"
 #include "gui/features/MessageWindow.h"
 #include "gui/features/OptionsWindow.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/platform/QtSerialLink.h"
 #include "gui/platform/QtSupport.h"
@@ -173,6 +174,7 @@ ChannelEditDialog* MainWindow::OpenEditDialog() {
         editDialog_ = new ChannelEditDialog(s_, *this);
         editDialog_->setAttribute(Qt::WA_DeleteOnClose);
     }
+    editDialog_->setEnabled(!documentLocked_);
     editDialog_->show();
     editDialog_->raise();
     editDialog_->activateWindow();
@@ -266,6 +268,7 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowLanguageDialog() {
+    if (RefusedWhileLocked()) return;
     LanguageDialog dialog(s_, this);
     dialog.exec();
     ApplyLanguageIfChanged();

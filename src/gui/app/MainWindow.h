@@ -14,6 +14,7 @@
 
 #include "app/DocumentCommands.h"
 #include "channels/ListCommands.h"
+#include "gui/fleet/FleetWindow.h"
 #include "session/Session.h"
 
 class QMdiArea;
@@ -130,6 +131,15 @@ class MainWindow : public QMainWindow {
     TransferController& Transfer() { return *transfer_; }
     QWidget* RadioInformation() const;
 
+    // Program, Fleet Programming: the window, opened or brought to the front.
+    FleetWindow* ShowFleetWindow();
+    FleetWindow* Fleet() const { return fleetWindow_.data(); }
+    // While a fleet runs the document cannot change: the commands that
+    // would change it are disabled or refused and the windows that edit it
+    // take no input.
+    void SetDocumentLocked(bool locked);
+    bool DocumentLocked() const { return documentLocked_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -182,6 +192,8 @@ class MainWindow : public QMainWindow {
     void BeginPendingWrite();
     DocumentHooks Hooks();
     QAction* AddMenuAction(QMenu* menu, const std::string& name, int textId);
+    // True (and the user told why) when the document is locked.
+    bool RefusedWhileLocked();
 
     Session& s_;
     FileChooser& chooser_;
@@ -226,6 +238,9 @@ class MainWindow : public QMainWindow {
     QPointer<QWidget> report_;
     bool verifyAfterWrite_ = false;
     bool backupWarned_ = false; // a failed backup is reported once a run
+    QPointer<FleetWindow> fleetWindow_;
+    bool documentLocked_ = false;
+    int channelStateRow_ = 1; // the grid row the channel commands were last set for
 };
 
 } // namespace pz

@@ -21,6 +21,7 @@
 #include "gui/codeplug/ModelDialog.h"
 #include "gui/features/BatchDialog.h"
 #include "gui/features/FmPresetsWindow.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/platform/QtSupport.h"
 #include "gui/service/TestDataWindow.h"
 #include "link/Transfer.h"
@@ -69,6 +70,7 @@ void MainWindow::AfterDocumentShown() {
 }
 
 void MainWindow::NewCommand() {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     if (pz::NewCommand(s_, chooser_, Hooks()))
         LoadNewDoc();
@@ -77,17 +79,20 @@ void MainWindow::NewCommand() {
 }
 
 void MainWindow::InitializeCommand() {
+    if (RefusedWhileLocked()) return;
     s_.InitKeepsChannels = true;
     NewCommand();
 }
 
 void MainWindow::OpenCommand() {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     if (pz::OpenCommand(s_, chooser_, Hooks())) RememberFile(s_.doc.DocPath);
     ShowTitle();
 }
 
 void MainWindow::OpenRecent(const std::string& path) {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     if (pz::OpenRecentCommand(s_, chooser_, Hooks(), path))
         RememberFile(s_.doc.DocPath);
@@ -144,6 +149,7 @@ void MainWindow::ForgetFile(const std::string& path) {
 }
 
 void MainWindow::ScheduleChannelCommand(ChannelCommand command) {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     pendingCommand_ = command;
     channelCommandTimer_.start();
@@ -151,6 +157,7 @@ void MainWindow::ScheduleChannelCommand(ChannelCommand command) {
 
 void MainWindow::RunPendingChannelCommand() {
     const ChannelCommand command = pendingCommand_;
+    if (RefusedWhileLocked()) return;
     if (command == ChannelCommand::Habits) {
         ShowHabits();
         return;
@@ -174,7 +181,7 @@ void MainWindow::IdleCheckpoint() {
 }
 
 void MainWindow::StepHistory(bool undo) {
-    if (transfer_->Active()) return;
+    if (transfer_->Active() || RefusedWhileLocked()) return;
     ChannelGrid* grid = ChannelWindow();
     const bool typingInGrid = grid && grid->isAncestorOf(QApplication::focusWidget());
     // What an editor still holds is a change of its own, recorded first.
@@ -200,6 +207,7 @@ void MainWindow::RedoCommand() {
 }
 
 void MainWindow::SortCommand(SortKey key) {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     IdleCheckpoint();
     s_.history.NameNextChange(MenuText(key == SortKey::Name ? 10810 : 10809));
@@ -208,6 +216,7 @@ void MainWindow::SortCommand(SortKey key) {
 }
 
 void MainWindow::ShowHabits() {
+    if (RefusedWhileLocked()) return;
     const bool before = s_.habits.UseOffsetFre;
     PreferencesDialog dialog(s_, this);
     dialog.exec();
@@ -218,12 +227,14 @@ void MainWindow::ShowHabits() {
 }
 
 void MainWindow::ShowBatch() {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     BatchDialog dialog(s_, this);
     dialog.exec();
 }
 
 void MainWindow::ShowTestData() {
+    if (RefusedWhileLocked()) return;
     if (!s_.settings.ServiceMode) return;
     TestDataWindow dialog(s_, chooser_, this);
     // The dialog's change is one step named for it, recorded once it is
@@ -238,6 +249,7 @@ void MainWindow::ShowTestData() {
 }
 
 void MainWindow::ShowModelInfo() {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     ModelDialog dialog(s_, this);
     dialog.exec();
@@ -252,6 +264,11 @@ void MainWindow::ShowModelInfo() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    // A running fleet is stopped first (asked when radios are in hand).
+    if (fleetWindow_ && !fleetWindow_->StopAfterAsking()) {
+        e->ignore();
+        return;
+    }
     if (transfer_->Active()) transfer_->Cancel();
     SaveWindowState();
     CommitPendingEdits();

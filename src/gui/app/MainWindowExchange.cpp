@@ -101,7 +101,7 @@ void MainWindow::BackupRead() {
 }
 
 void MainWindow::ImportChannelsCommand() {
-    if (transfer_->Active()) return;
+    if (transfer_->Active() || RefusedWhileLocked()) return;
     CommitPendingEdits();
     auto path = chooser_.ChooseOpen(s_.GetLangText(kTxtCsvFiles) + " (*.csv)|*.csv");
     if (!path || path->empty()) return;
@@ -169,7 +169,7 @@ void MainWindow::CompareWithFileCommand() {
 }
 
 void MainWindow::VerifyRadioCommand() {
-    if (transfer_->Active()) return;
+    if (transfer_->Active() || RefusedWhileLocked()) return;
     CommitPendingEdits();
     const auto radio = ReadBack(s_.doc);
     if (!radio) return;
@@ -261,6 +261,7 @@ void MainWindow::ExportPdfCommand() {
 }
 
 void MainWindow::OpenBackupCommand() {
+    if (RefusedWhileLocked()) return;
     CommitPendingEdits();
     const std::filesystem::path folder = BackupDirectory();
     std::error_code error;

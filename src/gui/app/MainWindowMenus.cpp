@@ -25,6 +25,7 @@
 #include "gui/app/LanguageDialog.h"
 #include "gui/channels/ChannelGrid.h"
 #include "gui/features/BatchDialog.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/platform/QtSupport.h"
 #include "gui/platform/ToolIcons.h"
@@ -144,6 +145,8 @@ void MainWindow::BuildMenus() {
     connect(verifyAfter, &QAction::toggled, this, [this](bool on) {
         if (on != verifyAfterWrite_) SetVerifyAfterWrite(on);
     });
+    program->addSeparator();
+    connect(AddMenuAction(program, "mnuFleet", kMenuFleet), &QAction::triggered, this, &MainWindow::ShowFleetWindow);
 
     QMenu* set = top("mnuSet", 10400);
     connect(AddMenuAction(set, "mnuComm", 10401), &QAction::triggered, this, &MainWindow::ShowPortDialog);
@@ -335,7 +338,8 @@ void MainWindow::ShowChannelCommands(bool show) {
 }
 
 void MainWindow::SetChannelCommandState(int row) {
-    ChannelCommandState st = ChannelCommandStateFor(s_, row);
+    channelStateRow_ = row;
+    ChannelCommandState st = documentLocked_ ? ChannelCommandState{} : ChannelCommandStateFor(s_, row);
     const std::tuple<const char*, const char*, bool> rows[] = {{"MnuCHCut", "CHCut", st.Cut},
                                                                {"MnuCHCopy", "CHCopy", st.Copy},
                                                                {"MnuCHPaste", "CHPaste", st.Paste},
@@ -377,6 +381,7 @@ std::string MainWindow::MenuText(int id) const {
 void MainWindow::UpdateUndoActions() {
     // Each entry is named after the step it takes: "Undo Paste 4".
     auto show = [&](QAction* menu, QAction* button, int textId, bool can, const std::string& name) {
+        can = can && !documentLocked_;
         const std::string suffix = can ? " " + name : "";
         menu->setEnabled(can);
         menu->setText(Q(s_.GetLangText(textId) + suffix));

@@ -2,15 +2,21 @@
 // information, the password and the port.
 #include "gui/app/MainWindow.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
+#include <set>
 
 #include "app/Defaults.h"
 #include "app/DocumentFile.h"
 #include "app/Startup.h"
+#include "gui/channels/ChannelEditDialog.h"
 #include "gui/channels/ChannelGrid.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/platform/QtSerialLink.h"
 #include "gui/platform/QtSupport.h"
@@ -55,14 +61,15 @@ QWidget* MainWindow::RadioInformation() const {
 }
 
 void MainWindow::ReadFromRadio() {
-    if (transfer_->Active()) return;
+    // The fleet's ports may be this one, and a read replaces the document.
+    if (transfer_->Active() || RefusedWhileLocked()) return;
     CommitPendingEdits();
     if (!transfer_->BeginRead()) return;
     RunProgress();
 }
 
 void MainWindow::WriteToRadio() {
-    if (transfer_->Active()) return;
+    if (transfer_->Active() || RefusedWhileLocked()) return;
     CommitPendingEdits();
     writeStartTimer_.start();
 }
@@ -80,7 +87,7 @@ void MainWindow::OnReadFinished() {
 }
 
 void MainWindow::ReadRadioInformation() {
-    if (transfer_->Active()) return;
+    if (transfer_->Active() || RefusedWhileLocked()) return;
     if (infoSub_) {
         infoSub_->close();
         infoSub_ = nullptr;
@@ -93,9 +100,82 @@ void MainWindow::ShowPasswordDialog() {
 }
 
 void MainWindow::ShowPortDialog() {
+    if (RefusedWhileLocked()) return;
     PortDialog dialog(s_, this);
     dialog.exec();
     ApplyCaptions();
+}
+
+FleetWindow* MainWindow::ShowFleetWindow() {
+    if (!fleetWindow_) {
+        fleetWindow_ = new FleetWindow(s_, chooser_, this);
+        fleetWindow_->OnRunningChanged = [this](bool running) { SetDocumentLocked(running); };
+    }
+    fleetWindow_->show();
+    fleetWindow_->raise();
+    fleetWindow_->activateWindow();
+    return fleetWindow_;
+}
+
+bool MainWindow::RefusedWhileLocked() {
+    if (!documentLocked_) return false;
+    s_.Show(kTxtFleetLocked, Buttons::Ok, Icon::Exclamation);
+    return true;
+}
+
+void MainWindow::SetDocumentLocked(bool locked) {
+    if (locked == documentLocked_) return;
+    // What an editor still holds belongs to the document the fleet writes.
+    if (locked) CommitPendingEdits();
+    documentLocked_ = locked;
+    // Looking stays possible: saving, exporting, printing, comparing, the
+    // views and windows; everything that changes the document or uses a
+    // port waits.
+    static const std::set<std::string> allowed = {"mnuFile",
+                                                  "mnuModel",
+                                                  "mnuEdit",
+                                                  "MnuCHEdit",
+                                                  "mnuProgram",
+                                                  "mnuSet",
+                                                  "mnuView",
+                                                  "mnuWindow",
+                                                  "mnuHelp",
+                                                  "mnuFileSave",
+                                                  "mnuFileSaveAs",
+                                                  "mnuFileExportCh",
+                                                  "mnuFileCompare",
+                                                  "mnuFilePrint",
+                                                  "mnuFileExportPdf",
+                                                  "mnuFileExit",
+                                                  "mnuChannelInfo",
+                                                  "mnuOptFeature",
+                                                  "MnuRadioFre",
+                                                  "MnuDTMF",
+                                                  "mnuEmbeddedMsg",
+                                                  "MnuProPassWord",
+                                                  "mnuVerifyAfterWrite",
+                                                  "mnuFleet",
+                                                  "mnuTreeView",
+                                                  "mnuViewToolbar",
+                                                  "mnuViewStatusBar",
+                                                  "mnuWindowCascade",
+                                                  "mnuCloseAll",
+                                                  "mnuHelpAbout"};
+    static const std::set<std::string> allowedButtons = {"SaveFile", "Print", "About"};
+    for (auto& [name, action] : menus_)
+        if (!allowed.count(name)) action->setEnabled(!locked);
+    for (auto& [key, action] : buttons_)
+        if (!allowedButtons.count(key)) action->setEnabled(!locked);
+    for (QAction* recent : recentActions_)
+        recent->setEnabled(!locked);
+    // The document windows show the document and take no input.
+    mdi_->setEnabled(!locked);
+    tree_->setEnabled(!locked);
+    if (editDialog_) editDialog_->setEnabled(!locked);
+    statusPanel_[0]->setText(locked ? Q(s_.GetLangText(kTxtFleetLockedNote)) : QString());
+    // The commands whose state follows the document take it up again.
+    UpdateUndoActions();
+    SetChannelCommandState(channelStateRow_);
 }
 
 } // namespace pz

@@ -16,6 +16,9 @@ QtSerialPort::QtSerialPort(std::function<std::string()> device) : device_(std::m
         QByteArray data = port_.readAll();
         if (OnBytes && !data.isEmpty()) OnBytes(reinterpret_cast<const uint8_t*>(data.constData()), data.size());
     });
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError && port_.isOpen() && OnLost) OnLost(S(port_.errorString()));
+    });
 }
 
 bool QtSerialPort::Open(int stopBits, std::string& error) {

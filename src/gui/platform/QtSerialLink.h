@@ -25,6 +25,8 @@ class QtSerialPort : public QObject, public LinkPort {
     void ClearBuffers() override;
     void Write(const Bytes& bytes) override;
     std::function<void(const uint8_t*, std::size_t)> OnBytes;
+    // The open device went away (a cable pulled, a simulator ended): why.
+    std::function<void(const std::string&)> OnLost;
 
   private:
     std::function<std::string()> device_;
