@@ -339,6 +339,26 @@ int CmdPort(Session& s, const std::vector<std::string>& args) {
     return 0;
 }
 
+int RunCommand(Session& s, StreamPrompter& prompter, const std::string& command, std::vector<std::string>& rest,
+               std::ostream& out, std::ostream& err) {
+    if (command == "new") return CmdNew(s, rest, out);
+    if (command == "show") return CmdShow(s, rest, out);
+    if (command == "set") return CmdSet(s, rest, out);
+    if (command == "check") return CmdCheck(s, rest, out);
+    if (command == "batch") return CmdBatch(s, rest);
+    if (command == "export") return TakeCsvOption(rest) ? CmdExportCsv(s, rest, out, err) : CmdExport(rest, out);
+    if (command == "import") return TakeCsvOption(rest) ? CmdImportCsv(s, rest, err) : CmdImport(s, rest, err);
+    if (command == "diff") return CmdDiff(s, rest, out);
+    if (command == "report") return CmdReport(s, rest, out);
+    if (command == "verify") return CmdVerify(s, prompter, rest, out, err);
+    if (command == "read") return CmdRead(s, prompter, rest, err);
+    if (command == "write") return CmdWrite(s, prompter, rest, err);
+    if (command == "info") return CmdInfo(s, prompter, rest, out, err);
+    if (command == "port") return CmdPort(s, rest);
+    if (command == "fleet") return CmdFleet(s, rest, out, err);
+    throw CliError{"unknown command \"" + command + "\"", 2};
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, const std::filesystem::path& appDir, std::ostream& out,
@@ -365,22 +385,14 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& ap
     std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
         StartSession(s, appDir);
-        if (args[0] == "new") return CmdNew(s, rest, out);
-        if (args[0] == "show") return CmdShow(s, rest, out);
-        if (args[0] == "set") return CmdSet(s, rest, out);
-        if (args[0] == "check") return CmdCheck(s, rest, out);
-        if (args[0] == "batch") return CmdBatch(s, rest);
-        if (args[0] == "export") return TakeCsvOption(rest) ? CmdExportCsv(s, rest, out, err) : CmdExport(rest, out);
-        if (args[0] == "import") return TakeCsvOption(rest) ? CmdImportCsv(s, rest, err) : CmdImport(s, rest, err);
-        if (args[0] == "diff") return CmdDiff(s, rest, out);
-        if (args[0] == "report") return CmdReport(s, rest, out);
-        if (args[0] == "verify") return CmdVerify(s, prompter, rest, out, err);
-        if (args[0] == "read") return CmdRead(s, prompter, rest, err);
-        if (args[0] == "write") return CmdWrite(s, prompter, rest, err);
-        if (args[0] == "info") return CmdInfo(s, prompter, rest, out, err);
-        if (args[0] == "port") return CmdPort(s, rest);
-        if (args[0] == "fleet") return CmdFleet(s, rest, out, err);
-        throw CliError{"unknown command \"" + args[0] + "\"", 2};
+        const int code = RunCommand(s, prompter, args[0], rest, out, err);
+        // What a command printed must have arrived (a full disk, a closed
+        // pipe): otherwise its success would be a lie.
+        if (!out.flush()) {
+            const bool comparing = args[0] == "diff" || args[0] == "verify";
+            throw CliError{"the output could not be written", comparing ? 2 : 1, false};
+        }
+        return code;
     } catch (const CliError& e) {
         // A failure the core has just reported as a message is not repeated.
         if (!prompter.WasShown(e.Text)) err << "pzcps-cli: " << e.Text << "\n";

@@ -72,9 +72,44 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
     }
 }
 
+bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file a save replaces: a link is followed to the file it names (which
+// need not exist yet), so that the link stays a link.
+std::filesystem::path SaveTarget(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(at, ec); ++hops) {
+        std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec) return path;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
+
 } // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
+bool WriteFileAtomically(const std::filesystem::path& given, const uint8_t* data, std::size_t size) {
+    // A device or a pipe (/dev/stdout, a FIFO) is written into: renaming a
+    // file over it would replace it.
+    struct stat target {};
+    if (::stat(given.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+        int fd = ::open(given.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return false;
+        bool ok = WriteAll(fd, data, size);
+        if (::close(fd) != 0) ok = false;
+        return ok;
+    }
+    const std::filesystem::path path = SaveTarget(given);
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::random_device rd;
@@ -83,17 +118,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data,
     if (fd < 0) return false;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    bool ok = WriteAll(fd, data, size);
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;

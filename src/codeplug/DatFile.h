@@ -32,7 +32,8 @@ FileBytes ReadDatFile(const std::filesystem::path& path);
 std::optional<std::string> RecordProblem(const CodePlugRecord& plug);
 
 // Writes the bytes to a temporary file beside the target and renames it over
-// the target, so an interrupted save leaves the old file whole.
+// the target, so an interrupted save leaves the old file whole. A link is
+// saved through (it stays a link); a device or a pipe is written into.
 bool WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data, std::size_t size);
 
 // The service-mode test data that travels beside a code-plug file.

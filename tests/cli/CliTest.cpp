@@ -339,6 +339,35 @@ TEST_F(CliTest, JsonStringsAreUnicode) {
     EXPECT_NE(err.find("the key \"k5\" is given twice"), std::string::npos) << err;
 }
 
+namespace {
+// An output that takes nothing, as a full disk or a closed pipe.
+struct RefusingBuffer : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+};
+} // namespace
+
+// A command whose printing did not arrive has failed, whatever it did.
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R30", "-o", file}), 0);
+    const std::string other = install.File("other.dat").string();
+    ASSERT_EQ(Run({"new", "--model", "PZ-R70", "-o", other}), 0);
+    struct Case {
+        std::vector<std::string> Args;
+        int Code;
+    };
+    const Case cases[] = {
+        {{"show", file}, 1},   {{"show", "--json", file}, 1}, {{"export", file}, 1}, {{"export", "--csv", file}, 1},
+        {{"report", file}, 1}, {{"diff", file, other}, 2},    {{"check", file}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        RefusingBuffer full;
+        std::ostream o(&full);
+        std::ostringstream e;
+        EXPECT_EQ(RunCli(c.Args, install.AppDir(), o, e), c.Code);
+        EXPECT_NE(e.str().find("pzcps-cli: the output could not be written\n"), std::string::npos) << e.str();
+    }
+}
+
 TEST_F(CliTest, UsageErrorsAndMissingFilesInOneLine) {
     EXPECT_EQ(Run({"import", "--csv", "x.csv"}), 2);
     EXPECT_EQ(err.find("usage:"), std::string::npos) << err;

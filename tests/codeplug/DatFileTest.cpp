@@ -271,3 +271,43 @@ TEST_F(DatFileTest, LoadingFromMemoryMatchesTheFile) {
     EXPECT_EQ(f.s.doc.DocPath, file.string());
     EXPECT_EQ(f.prompter.Ids(), std::vector<int>{kMsgBadFile});
 }
+
+// A name that is a link is saved through: the link stays and the file it
+// names gets the bytes (a link into a synchronised folder must not become a
+// local copy). A device is written into, never replaced.
+TEST_F(DatFileTest, ASaveThroughALinkWritesTheFileItNames) {
+    namespace fs = std::filesystem;
+    const fs::path dir = f.install.Root();
+    fs::create_directory(dir / "shared");
+    const fs::path target = dir / "shared" / "radio.dat";
+    f.install.WriteBytes(target, std::vector<uint8_t>(100, 0x55));
+    struct Case {
+        const char* Link;
+        fs::path PointsTo;
+        fs::path Written;
+    };
+    const Case cases[] = {
+        {"relative.dat", "shared/radio.dat", target},
+        {"absolute.dat", target, target},
+        {"dangling.dat", "shared/new.dat", dir / "shared" / "new.dat"},
+        {"chained.dat", "relative.dat", target},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        fs::remove(target);
+        fs::create_symlink(c.PointsTo, dir / c.Link);
+        f.s.doc.DocPath = (dir / c.Link).string();
+        ASSERT_TRUE(SaveDocumentFile(f.s));
+        EXPECT_TRUE(fs::is_symlink(dir / c.Link));
+        ASSERT_TRUE(fs::exists(c.Written));
+        EXPECT_EQ(fs::file_size(c.Written), kDatFileSize);
+    }
+    for (const auto& e : fs::directory_iterator(dir / "shared"))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    fs::create_symlink("/dev/null", dir / "null.dat");
+    f.s.doc.DocPath = (dir / "null.dat").string();
+    EXPECT_TRUE(SaveDocumentFile(f.s));
+    EXPECT_TRUE(fs::is_symlink(dir / "null.dat"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
