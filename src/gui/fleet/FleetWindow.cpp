@@ -123,6 +123,7 @@ void FleetWindow::BuildWindow() {
     auto* portsLayout = new QVBoxLayout(portsBox);
     portList_ = new QListWidget;
     portList_->setObjectName("PortList");
+    portList_->setMaximumHeight(portList_->fontMetrics().height() * 7);
     portsLayout->addWidget(portList_);
 
     auto* form = new QFormLayout;
@@ -186,7 +187,9 @@ void FleetWindow::BuildWindow() {
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setSelectionMode(QAbstractItemView::NoSelection);
     rows_->verticalHeader()->hide();
+    rows_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
     rows_->horizontalHeader()->setStretchLastSection(true);
+    rows_->setWordWrap(false);
 
     counters_ = new QLabel;
     counters_->setObjectName("Counters");
@@ -201,11 +204,12 @@ void FleetWindow::BuildWindow() {
                                         text(kTxtColIdCode), text(kTxtColResult), text(kTxtColDetail)});
     recent_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     recent_->verticalHeader()->hide();
+    recent_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     recent_->horizontalHeader()->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(rows_, 2);
+    layout->addWidget(rows_, 3);
     layout->addWidget(counters_);
     layout->addWidget(status_);
     layout->addWidget(recentLabel);
@@ -380,6 +384,15 @@ void FleetWindow::StartFleet() {
     for (int r = 0; r < rows_->rowCount(); ++r)
         ShowPort(r);
     rows_->resizeColumnsToContents();
+    // Room for every state the rows go through, so that the columns stay put.
+    int stateWidth = rows_->columnWidth(kColState);
+    for (int st = 0; st <= static_cast<int>(fleet::PortState::Stopped); ++st)
+        stateWidth =
+            std::max(stateWidth, rows_->fontMetrics().horizontalAdvance(Q(s_.GetLangText(kTxtStateFirst + st))) + 16);
+    rows_->setColumnWidth(kColState, stateWidth);
+    rows_->setColumnWidth(kColProgress, std::max(rows_->columnWidth(kColProgress), Twips(1500)));
+    rows_->setColumnWidth(
+        kColSerial, std::max(rows_->columnWidth(kColSerial), rows_->fontMetrics().horizontalAdvance("SN000000WW")));
     ShowCounters();
     AfterPortEvent();
 }
