@@ -82,7 +82,17 @@ std::optional<std::string> QtFileChooser::ChooseOpenIn(const std::string& filter
 }
 
 std::optional<std::string> QtFileChooser::ChooseSave(const std::string& filter, const std::string& initialPath) {
-    QString path = QFileDialog::getSaveFileName(parent_, QString(), Q(initialPath), QtNameFilter(filter));
+    QFileDialog dialog(parent_, QString(), Q(initialPath), QtNameFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without the extension gets it inside the dialog, so that
+    // the question before replacing a file is asked about the file that the
+    // save then writes ("radio" is "radio.dat").
+    const QString pattern = Q(filter).section('|', 1, 1).trimmed();
+    if (pattern.startsWith("*.") && !pattern.contains(';') && pattern.indexOf('*', 1) < 0)
+        dialog.setDefaultSuffix(pattern.mid(2));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return std::nullopt;
     return S(path);
 }
