@@ -155,6 +155,7 @@ TEST_F(FleetWindowTest, TwoPortsProgramTheirRadiosWhileTheDocumentIsLocked) {
     EXPECT_FALSE(f.main->Menu("mnuFileOpen")->isEnabled());
     EXPECT_FALSE(f.main->Menu("mnuUndo")->isEnabled());
     EXPECT_TRUE(f.main->Menu("mnuFileSave")->isEnabled());
+    ASSERT_TRUE(w->Running()) << "the checks above were made while the fleet ran";
 
     // Six radios later the fleet ends by itself and lets the document go.
     ASSERT_TRUE(WaitFor([&] { return !w->Running(); }, 90000)) << w->Counters()->text().toStdString();
@@ -293,4 +294,33 @@ TEST_F(FleetWindowTest, StartRefusesClearly) {
     }
     std::ifstream in(foreign);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "name,phone\nAlice,123\n") << "left as it was";
+}
+
+TEST_F(FleetWindowTest, APortThatGoesAwayIsShownAndTheOtherPortGoesOn) {
+    Cable a, b;
+    a.Start(sim::FleetPlan{}, /*paced=*/true); // its simulator ends mid-write
+    b.Start(Plan(2, 101));
+    NamePorts({&a, &b});
+    FleetWindow* w = Open();
+    Tick(w, 3);
+    Tick(w, 4);
+    Fill(w, "Count", "2");
+    Fill(w, "LogPath", QString::fromStdString(log));
+    Click(w->StartButton());
+    ASSERT_TRUE(w->Running());
+    ASSERT_TRUE(WaitFor([&] { return w->PortCell(0, 1) == "writing"; }, 20000));
+    a.pty->Stop();
+    ASSERT_TRUE(WaitFor([&] { return w->PortCell(0, 1) == "port lost"; }, 5000));
+    EXPECT_NE(w->PortCell(0, 6).indexOf("port lost"), -1) << w->PortCell(0, 6).toStdString();
+    // The other port programs its radios and the fleet ends by itself.
+    ASSERT_TRUE(WaitFor([&] { return !w->Running(); }, 30000));
+    EXPECT_FALSE(f.main->DocumentLocked());
+    const auto rows = LogRows();
+    ASSERT_EQ(rows.size(), 3u);
+    std::multiset<fleet::Result> results;
+    for (const auto& r : rows)
+        results.insert(r.Outcome);
+    EXPECT_EQ(results,
+              (std::multiset<fleet::Result>{fleet::Result::Verified, fleet::Result::Verified, fleet::Result::Failed}));
+    EXPECT_NE(w->Status()->text().indexOf("port lost"), -1) << w->Status()->text().toStdString();
 }

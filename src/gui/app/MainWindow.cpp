@@ -280,6 +280,12 @@ void MainWindow::ApplyLanguageIfChanged() {
     ApplyLanguage();
     CloseAllWindows();
     OpenChannelWindow();
+    // An idle fleet window is made again in the new language when next opened.
+    if (fleetWindow_ && !fleetWindow_->Running()) {
+        fleetWindow_->hide();
+        fleetWindow_->deleteLater();
+        fleetWindow_ = nullptr;
+    }
 }
 
 bool MainWindow::event(QEvent* e) {
