@@ -523,6 +523,18 @@ void StoreRow(Session& s, ChannelRow& c, const ChannelRow* base) {
     }
 }
 
+// A file without the Duplex column says nothing about transmitting: the
+// channel keeps how it transmits, so its transmit frequency moves with the
+// receive one (simplex stays simplex, a repeater's offset stays).
+void KeepOffset(Session& s, ChannelRow& c, const std::optional<ChannelRow>& base) {
+    if (!base || base->Rx < 0) return;
+    c.HasDuplex = true;
+    c.TxInhibit = base->TxInhibit;
+    c.Tx = c.TxInhibit ? c.Rx : c.Rx + (base->Tx - base->Rx);
+    c.TxText = SixDecimals(c.Tx);
+    RefuseOutsideBand(s.band(), "the transmit frequency (the channel's offset kept)", c.Tx);
+}
+
 bool BlankRecord(const CsvRecord& record) {
     return std::all_of(record.Fields.begin(), record.Fields.end(),
                        [](const std::string& f) { return TrimBlanks(f).empty(); });
@@ -599,6 +611,21 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
             anyWatts = true;
         }
 
+    // The channel n of the document as a row, or nullopt when there is none.
+    // A channel that cannot be read as a row (damaged, or holding what the
+    // file could not say) takes every value the row has.
+    auto baseRow = [&](int n) -> std::optional<ChannelRow> {
+        const int slot = FindChannel(s.doc.CodePlug, n);
+        if (slot < 0) return std::nullopt;
+        ChannelRow base;
+        base.Rx = -1;
+        if (auto fields = ExportFields(s, s.doc.CodePlug.Channels[slot], powerList, band24x)) try {
+                base = ParseRow(s, Row(ExportColumns(), *fields), power, 0);
+            } catch (const Refusal&) {
+            }
+        return base;
+    };
+
     std::vector<ChannelRow> rows;
     std::map<int, int> lineOfChannel;
     int position = 0;
@@ -611,6 +638,7 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
                 throw Refusal{"row " + std::to_string(position) + " would be channel " + std::to_string(position) +
                               ": the radio has 128"};
             ChannelRow c = ParseRow(s, Row(columns, record.Fields), power, options.Renumber ? position : 0);
+            if (!c.HasDuplex) KeepOffset(s, c, baseRow(c.Number));
             auto [it, fresh] = lineOfChannel.emplace(c.Number, record.Line);
             if (!fresh)
                 throw Refusal{"channel " + std::to_string(c.Number) + " is already given on line " +
@@ -639,18 +667,7 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
     const bool useOffset = s.habits.UseOffsetFre;
     s.habits.UseOffsetFre = false;
     for (ChannelRow& c : rows) {
-        std::optional<ChannelRow> base;
-        const int slot = FindChannel(plug, c.Number);
-        if (slot >= 0) {
-            // A channel that cannot be read as a row (damaged, or holding
-            // what the file could not say) takes every value the row has.
-            base = ChannelRow{};
-            base->Rx = -1;
-            if (auto fields = ExportFields(s, plug.Channels[slot], powerList, band24x)) try {
-                    base = ParseRow(s, Row(ExportColumns(), *fields), power, 0);
-                } catch (const Refusal&) {
-                }
-        }
+        const std::optional<ChannelRow> base = baseRow(c.Number);
         StoreRow(s, c, base ? &*base : nullptr);
         for (auto& note : c.Changed)
             result.Changed.push_back({c.Line, std::move(note)});

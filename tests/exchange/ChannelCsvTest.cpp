@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "channels/ChannelTable.h"
+#include "channels/GridText.h"
 #include "codec/Tone.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
@@ -368,4 +369,39 @@ TEST_F(CsvFixture, RowsAsOtherProgramsWriteThemAndWhatChanged) {
                   "5: Power \"0.5W\" -> \"Low\" (the lowest wattage in the file)",
               }));
     EXPECT_EQ(AllChannelPicker(s.doc.CodePlug), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+// A list without the Duplex column says nothing about transmitting: a
+// channel keeps how it transmits (simplex stays simplex, a repeater offset
+// stays the offset) when its receive frequency moves, and a kept offset that
+// would leave the band skips the row instead of moving it to the edge.
+TEST_F(CsvFixture, AListWithoutDuplexKeepsEachChannelsOffset) {
+    Channel(1, "446.00625");
+    SetChannelCell(s, 2, kColRxFreq, "438.5");
+    SetChannelCell(s, 2, kColTx, "433.5"); // 5 MHz below
+    Channel(3, "440").TxInhibit = 1;
+    SetChannelCell(s, 4, kColRxFreq, "410");
+    SetChannelCell(s, 4, kColTx, "402");
+    const CsvImport result =
+        ImportChannelsCsv(s, "Location,Frequency,Name\n1,446.1,A\n2,439.5,B\n3,441,C\n4,405,D\n5,450,E\n");
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(
+        Lines(result.Skipped),
+        std::vector<std::string>{"5: the transmit frequency (the channel's offset kept) 397.000000 MHz is outside "
+                                 "the band 400 - 470 MHz"});
+    struct Expected {
+        int N;
+        const char *Rx, *Tx;
+    };
+    for (const Expected& e : {Expected{1, "446.10000", "446.10000"}, Expected{2, "439.50000", "434.50000"},
+                              Expected{5, "450.00000", "450.00000"}}) {
+        SCOPED_TRACE(e.N);
+        ASSERT_GE(FindChannel(s.doc.CodePlug, e.N), 0);
+        const auto cells = GridRowTexts(s, e.N, false);
+        EXPECT_EQ(cells[1], e.Rx);
+        EXPECT_EQ(cells[2], e.Tx);
+    }
+    const ChannelRecord& three = s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, 3)];
+    EXPECT_EQ(three.TxInhibit, 1);
+    EXPECT_EQ(FieldValue(three.RxFreq), "44100000");
 }
