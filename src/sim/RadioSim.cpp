@@ -1,7 +1,10 @@
 #include "sim/RadioSim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+
+#include "link/MemoryMap.h"
 
 namespace pz::sim {
 
@@ -157,8 +160,13 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
                     continue;
                 }
             }
-            const uint8_t* mem = Memory.data() + (address & 0x1FF0);
-            Answer(frame, DataFrameBytes(address, mem), true, out);
+            const int base = address & 0x1FF0;
+            std::array<uint8_t, 16> block{};
+            std::copy(Memory.begin() + base, Memory.begin() + base + 16, block.begin());
+            // The feature byte is one byte of the radio: its memory shows
+            // what its identity reports.
+            if (base == (kImageFeatures & 0x1FF0)) block[kImageFeatures & 0x0F] = FeatureBits;
+            Answer(frame, DataFrameBytes(address, block.data()), true, out);
         } else if (first == 'W') {
             const int address = (frame[1] << 8) | frame[2];
             const bool valid =

@@ -7,8 +7,11 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "app/Defaults.h"
 #include "cli/CliRunner.h"
 #include "codeplug/Catalogue.h"
+#include "codeplug/ModelBand.h"
+#include "link/MemoryMap.h"
 #include "link/PosixSerial.h"
 #include "link/Transfer.h"
 #include "sim/PtyRadio.h"
@@ -91,6 +94,25 @@ TEST_F(PtyLinkTest, VerifyComparesTheRadioWithAFileAndEveryReadIsKept) {
         ++kept;
     }
     EXPECT_EQ(kept, 2);
+}
+
+// A radio this program never wrote (a new radio's code-plug, every other
+// byte blank): the file read from it verifies against it.
+TEST_F(PtyLinkTest, AFileJustReadVerifiesAgainstItsRadio) {
+    {
+        pz::test::ScriptedPrompter prompter;
+        Session s(prompter);
+        SetModelBand(s.doc, radio.Model, BandTextOf(radio.BandCode));
+        NewDocument(s);
+        RadioImage image;
+        EncodeDocument(s, image);
+        std::copy(image.begin(), image.end(), radio.Memory.begin());
+    }
+    StartRadio();
+    const std::string copy = install.File("copy.dat").string();
+    ASSERT_EQ(Run({"read", "--port", Dev(), "-o", copy}), 0) << err;
+    EXPECT_EQ(Run({"verify", "--port", Dev(), copy}), 0) << out;
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(PtyLinkTest, AWriteTheRadioDidNotKeepFailsTheVerify) {
