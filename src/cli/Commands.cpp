@@ -118,6 +118,19 @@ std::string CheckedValue(const Session& s, int number, int code, const std::stri
         throw CliError{"channel " + std::to_string(number) + " is empty: set its RxFreq first"};
     if (number == kVfoNumber && (code == kColName || code == kColScanSkip))
         throw CliError{std::string("the VFO has no ") + ColumnFieldName(code)};
+    if ((code == kColRxFreq || code == kColTx) && !value.empty()) {
+        // What the frequency box takes: digits and one point, a sign only
+        // where an offset is typed. A typing mistake is no band edge.
+        const bool signAllowed = code == kColTx && s.habits.UseOffsetFre;
+        const std::size_t start = signAllowed && (value[0] == '+' || value[0] == '-') ? 1 : 0;
+        const std::string digits = value.substr(start);
+        const bool plain = digits.find_first_not_of("0123456789.") == std::string::npos &&
+                           std::count(digits.begin(), digits.end(), '.') <= 1 &&
+                           digits.find_first_of("0123456789") != std::string::npos;
+        if (!plain)
+            throw CliError{std::string(ColumnFieldName(code)) + " \"" + value + "\" is not " +
+                           (signAllowed ? "an offset in MHz (such as -5 or +0.6)" : "a frequency in MHz")};
+    }
     if (code == kColRxTone || code == kColTxTone) {
         int index = ToneIndexFromText(value, s.GetLangText(14013));
         if (index < 0) throw CliError{"\"" + value + "\" is not a tone (67.0, 023N, 023I, OFF or 0..282)"};
