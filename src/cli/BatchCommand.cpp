@@ -1,5 +1,6 @@
 #include "cli/BatchCommand.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "channels/ChannelTable.h"
@@ -35,6 +36,10 @@ std::string Box(const std::string& option, const std::string& text, const char* 
                 const char* what) {
     if (!Only(text, allowed) || text.size() > max)
         Bad(option, text, std::string("up to ") + std::to_string(max) + " " + what);
+    // A frequency, offset or step is a number: a typing mistake is no band edge.
+    if (std::string(allowed).find('.') != std::string::npos &&
+        (std::count(text.begin(), text.end(), '.') > 1 || text.find_first_of("0123456789") == std::string::npos))
+        Bad(option, text, std::string("not a number: up to ") + std::to_string(max) + " " + what);
     return text;
 }
 

@@ -208,9 +208,10 @@ TEST_F(CliTest, BatchAppliesOneRequestAndRefusesBadValues) {
     EXPECT_EQ(install.ReadBytes(file), once) << "a fixed seed gives the same tones";
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--rx", "438,x"},       {"--rx", "438"},           {"--power", "3"},  {"--auto-dial", "5"},
-        {"--from", "5"},         {"--tx", "offset:5"},      {"--name", "A-B"}, {"--scramble", "2"},
-        {"--rx-tone", "66.6,1"}, {"--id", "12345678901,1"}, {"--bogus", "1"}};
+        {"--rx", "438,x"},       {"--rx", "438"},           {"--power", "3"},         {"--auto-dial", "5"},
+        {"--from", "5"},         {"--tx", "offset:5"},      {"--name", "A-B"},        {"--scramble", "2"},
+        {"--rx-tone", "66.6,1"}, {"--id", "12345678901,1"}, {"--bogus", "1"},         {"--rx", "438..5,12.5"},
+        {"--rx", ".,12.5"},      {"--rx", ",12.5"},         {"--tx", "offset:+5..1"}, {"--tx", "start:4.3.8,1"}};
     for (auto args : bad) {
         args.insert(args.begin(), {"batch", file});
         EXPECT_EQ(Run(args), 1) << args[2];
