@@ -23,6 +23,11 @@ class FileChooser {
         (void)folder;
         return ChooseOpen(filter);
     }
+    // A file that is added to (a log): a new name or an existing file, with
+    // no question about replacing it.
+    virtual std::optional<std::string> ChooseAppend(const std::string& filter, const std::string& initialPath) {
+        return ChooseSave(filter, initialPath);
+    }
 };
 
 struct DocumentHooks {

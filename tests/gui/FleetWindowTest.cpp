@@ -145,6 +145,11 @@ TEST_F(FleetWindowTest, TwoPortsProgramTheirRadiosWhileTheDocumentIsLocked) {
     // While it runs: the document's keys and the grid change nothing.
     const DocumentState before = CaptureState(f.s);
     ASSERT_TRUE(WaitFor([&] { return w->PortCell(0, 1) == "writing" || w->PortCell(1, 1) == "writing"; }, 20000));
+    // The row of the radio being written shows its serial number and identity.
+    const int writing = w->PortCell(0, 1) == "writing" ? 0 : 1;
+    EXPECT_TRUE(w->PortCell(writing, 3).startsWith("SN")) << w->PortCell(writing, 3).toStdString();
+    EXPECT_TRUE(w->PortCell(writing, 4).startsWith("010")) << w->PortCell(writing, 4).toStdString();
+    EXPECT_TRUE(w->PortCell(writing, 5).startsWith("50")) << w->PortCell(writing, 5).toStdString();
     pz::test::Activate(w);
     ASSERT_TRUE(Press(Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(Shown(kTxtFleetLocked), 1) << "undo is refused with a word";
@@ -182,10 +187,8 @@ TEST_F(FleetWindowTest, TwoPortsProgramTheirRadiosWhileTheDocumentIsLocked) {
     }
     EXPECT_EQ(shownPtt, ptt);
     EXPECT_EQ(last->item(0, 0)->text().toStdString(), rows.back().Time);
-    for (int port = 0; port < 2; ++port) {
-        EXPECT_FALSE(w->PortCell(port, 3).isEmpty()) << "the serial number of the last radio";
+    for (int port = 0; port < 2; ++port)
         EXPECT_EQ(w->PortCell(port, 1), "stopped");
-    }
 
     // Released: typing and undo reach the document again.
     TypeIntoGrid(6, "245.75");
@@ -203,7 +206,9 @@ TEST_F(FleetWindowTest, StopAndClosingWhileWritingEndTheRadiosAndLogThemAborted)
     NamePorts({&a});
     FleetWindow* w = Open();
     Tick(w, 3);
-    Fill(w, "LogPath", QString::fromStdString(log));
+    f.chooser.savePath = log;
+    Click(w->findChild<QPushButton*>("Browse"));
+    ASSERT_EQ(w->findChild<QLineEdit*>("LogPath")->text().toStdString(), log) << "the log chosen with Browse";
     Click(w->StartButton());
     ASSERT_TRUE(w->Running());
     ASSERT_TRUE(WaitFor([&] { return w->PortCell(0, 1) == "writing"; }, 20000));

@@ -258,7 +258,7 @@ void FleetWindow::RefreshPorts() {
 
 void FleetWindow::ChooseLog() {
     const std::string filter = s_.GetLangText(kTxtLogFiles) + " (*.csv)|*.csv";
-    if (auto path = chooser_.ChooseSave(filter, S(logPath_->text()))) logPath_->setText(Q(*path));
+    if (auto path = chooser_.ChooseAppend(filter, S(logPath_->text()))) logPath_->setText(Q(*path));
 }
 
 void FleetWindow::Refuse(int textId, const std::string& detail) {

@@ -82,8 +82,19 @@ std::optional<std::string> QtFileChooser::ChooseOpenIn(const std::string& filter
 }
 
 std::optional<std::string> QtFileChooser::ChooseSave(const std::string& filter, const std::string& initialPath) {
+    return ChooseSaveName(filter, initialPath, true);
+}
+
+std::optional<std::string> QtFileChooser::ChooseAppend(const std::string& filter, const std::string& initialPath) {
+    // The file is added to, never replaced: no question about replacing it.
+    return ChooseSaveName(filter, initialPath, false);
+}
+
+std::optional<std::string> QtFileChooser::ChooseSaveName(const std::string& filter, const std::string& initialPath,
+                                                         bool askBeforeReplacing) {
     QFileDialog dialog(parent_, QString(), Q(initialPath), QtNameFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !askBeforeReplacing);
     dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without the extension gets it inside the dialog, so that
     // the question before replacing a file is asked about the file that the

@@ -24,8 +24,11 @@ class QtFileChooser : public FileChooser {
     std::optional<std::string> ChooseOpen(const std::string& filter) override;
     std::optional<std::string> ChooseOpenIn(const std::string& filter, const std::string& folder) override;
     std::optional<std::string> ChooseSave(const std::string& filter, const std::string& initialPath) override;
+    std::optional<std::string> ChooseAppend(const std::string& filter, const std::string& initialPath) override;
 
   private:
+    std::optional<std::string> ChooseSaveName(const std::string& filter, const std::string& initialPath,
+                                              bool askBeforeReplacing);
     QPointer<QWidget> parent_;
 };
 
