@@ -5,9 +5,12 @@
 #include "cli/OneLine.h"
 #include "codec/Frequency.h"
 #include "codec/MessageIds.h"
+#include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
 #include "codeplug/DatLayout.h"
 #include "codeplug/ModelBand.h"
+#include "link/PortTable.h"
+#include "session/IniFile.h"
 #include "session/Session.h"
 
 #include <algorithm>
@@ -63,8 +66,12 @@ void StartNewDocument(Session& s, const std::string& model, std::string band) {
     }
     auto bands = BandListFor(model);
     if (band.empty()) band = bands.front();
-    if (std::find(bands.begin(), bands.end(), band) == bands.end())
-        throw CliError{"model " + model + " has no band \"" + band + "\""};
+    if (std::find(bands.begin(), bands.end(), band) == bands.end()) {
+        std::string known;
+        for (const auto& b : bands)
+            known += (known.empty() ? "\"" : ", \"") + b + "\"";
+        throw CliError{"model " + model + " has no band \"" + band + "\" (its bands: " + known + ")"};
+    }
     SetModelBand(s.doc, PlatformOfModel(model), band);
     NewDocument(s);
 }
@@ -156,8 +163,23 @@ LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOut
     return o;
 }
 
+// A port given by its number ("16" or "COM16", as the desktop program names
+// ports) is the device that the settings name for that number.
+std::string PortDevice(const Session& s, const std::string& given) {
+    std::error_code ec;
+    if (given.find('/') != std::string::npos || std::filesystem::exists(given, ec)) return given;
+    const std::string digits = given.size() > 3 && EqualsNoCase(given.substr(0, 3), "COM") ? given.substr(3) : given;
+    const auto n = ParseInt16(digits);
+    if (!n || digits.find_first_not_of("0123456789") != std::string::npos || *n < 1 || *n > kPortCount) return given;
+    const std::string number = std::to_string(*n);
+    std::string device = IniFile::Load(s.paths.MySetupIni()).Get("ports", "COM" + number, "");
+    if (device.empty())
+        throw CliError{"port " + number + " names no device: name it with pzcps-cli port " + number + " DEVICE"};
+    return device;
+}
+
 LinkRun::LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std::ostream& err)
-    : port(o.Port), transfer(s, port, timer), err_(err), prompter_(prompter) {
+    : port(PortDevice(s, o.Port)), transfer(s, port, timer), err_(err), prompter_(prompter) {
     s.transfer.EnteredPassword = o.Password;
     transfer.hooks.AskPassword = [&o] { return o.PasswordGiven; };
     progress_ = s.changes.Subscribe([this, &prompter](const ChangeEvent& e) {

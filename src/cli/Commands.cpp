@@ -342,7 +342,7 @@ int CmdInfo(Session& s, StreamPrompter& prompter, const std::vector<std::string>
 
 // Records a device in the port table of mysetup.ini and makes it the port in use.
 int CmdPort(Session& s, const std::vector<std::string>& args) {
-    if (args.size() != 2) throw CliError{"port needs NUMBER DEVICE", 2};
+    if (args.size() != 2 || args[1].empty()) throw CliError{"port needs NUMBER DEVICE", 2};
     auto n = ParseInt16(args[0]);
     if (!n || *n < 1 || *n > 16) throw CliError{"a port number is 1..16"};
     IniFile ini = IniFile::Load(s.paths.MySetupIni());

@@ -109,7 +109,7 @@ const std::vector<Command>& Commands() {
         {"read",
          "read --port DEVICE [--password PW] [--yes] -o FILE",
          "Reads the radio's code-plug into FILE.",
-         {{"--port DEVICE", "a terminal device such as /dev/ttyUSB0"},
+         {{"--port DEVICE", "a terminal device such as /dev/ttyUSB0, or a port number (16, COM16) that port named"},
           {"--password PW", "the radio's programming password"},
           {"--yes", "answers yes to a radio of the other band of the same group"},
           {"-o FILE", "the file to write"}}},
@@ -150,7 +150,10 @@ const std::vector<Command>& Commands() {
           {"--no-verify", "no read-back"},
           {"--log LOG.csv", "appends one row per radio; a radio already verified there keeps its identity, and "
                             "new numbers continue after the highest one in it"}}},
-        {"port", "port NUMBER DEVICE", "Names the device of port NUMBER (1..16) and chooses it.", {}},
+        {"port",
+         "port NUMBER DEVICE",
+         "Names the device of port NUMBER (1..16) and chooses it; --port NUMBER then means that device.",
+         {}},
     };
     return commands;
 }

@@ -374,6 +374,11 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
     }
 }
 
+TEST_F(CliTest, AnUnknownBandNamesTheModelsBands) {
+    EXPECT_EQ(Run({"new", "--model", "PZ-R915", "--band", "400 - 470 MHz", "-o", file}), 1);
+    EXPECT_NE(err.find("(its bands: \"245 - 245.9875 MHz\", \"244 - 247.9875 MHz\")"), std::string::npos) << err;
+}
+
 TEST_F(CliTest, UsageErrorsAndMissingFilesInOneLine) {
     EXPECT_EQ(Run({"import", "--csv", "x.csv"}), 2);
     EXPECT_EQ(err.find("usage:"), std::string::npos) << err;

@@ -96,6 +96,19 @@ TEST_F(PtyLinkTest, VerifyComparesTheRadioWithAFileAndEveryReadIsKept) {
     EXPECT_EQ(kept, 2);
 }
 
+// A port recorded with "port" is named by its number, as the desktop
+// program names it.
+TEST_F(PtyLinkTest, APortIsNamedByItsNumber) {
+    StartRadio();
+    ASSERT_EQ(Run({"port", "5", Dev()}), 0) << err;
+    for (const char* name : {"5", "COM5", "com5"})
+        EXPECT_EQ(Run({"info", "--port", name}), 0) << name << ": " << err;
+    EXPECT_EQ(Run({"info", "--port", "COM7"}), 1);
+    EXPECT_NE(err.find("pzcps-cli port 7 DEVICE"), std::string::npos) << err;
+    EXPECT_EQ(Run({"port", "6", ""}), 2) << "a port without a device";
+    EXPECT_EQ(Run({"info", "--port", "6"}), 1);
+}
+
 // A radio this program never wrote (a new radio's code-plug, every other
 // byte blank): the file read from it verifies against it.
 TEST_F(PtyLinkTest, AFileJustReadVerifiesAgainstItsRadio) {
