@@ -76,6 +76,12 @@ void StartNewDocument(Session& s, const std::string& model, std::string band) {
     NewDocument(s);
 }
 
+void RefuseOutputOverInput(const std::string& input, const std::string& output, int code) {
+    std::error_code ec;
+    if (output.empty() || !std::filesystem::equivalent(input, output, ec) || ec) return;
+    throw CliError{output + " is the file read: give the output another name (nothing written)", code, false};
+}
+
 std::string OptionValue(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw CliError{args[i] + " needs a value", 2};
     return args[++i];

@@ -50,6 +50,9 @@ class StreamPrompter : public Prompter {
 void StartNewDocument(Session& s, const std::string& model, std::string band);
 // The value after the option at args[i] (i moves on to it); an option
 // without one ends the command.
+// An output that is the input file itself (a typing mistake that would
+// replace it with another kind of file) is refused with this exit code.
+void RefuseOutputOverInput(const std::string& input, const std::string& output, int code);
 std::string OptionValue(const std::vector<std::string>& args, std::size_t& i);
 // Opens the file as the document; a missing or refused file ends the command.
 void OpenDocument(Session& s, const std::string& file);

@@ -174,6 +174,7 @@ int CmdExport(const std::vector<std::string>& args, std::ostream& out) {
     std::vector<std::string> rest;
     const std::string output = OutputOption(args, rest);
     if (rest.size() != 1 || rest[0].empty() || rest[0][0] == '-') throw CliError{"export needs FILE [-o OUT.json]", 2};
+    RefuseOutputOverInput(rest[0], output, 1);
     const std::string text = ExportCodePlugJson(StoredRecord(rest[0]));
     if (output.empty()) {
         out << text;
@@ -211,6 +212,7 @@ int CmdImport(Session& s, const std::vector<std::string>& args, std::ostream& er
     std::vector<std::string> rest;
     const std::string output = OutputOption(args, rest);
     if (rest.size() != 1 || output.empty()) throw CliError{"import needs IN.json -o OUT.dat", 2};
+    RefuseOutputOverInput(rest[0], output, 1);
     const std::string text = ReadInputFile(rest[0]);
     std::string error;
     auto plug = ImportCodePlugJson(text, error);

@@ -85,6 +85,7 @@ int CmdExportCsv(Session& s, const std::vector<std::string>& args, std::ostream&
     const std::string output = OutputOption(args, rest);
     if (rest.size() != 1 || rest[0].empty() || rest[0][0] == '-')
         throw CliError{"export --csv needs FILE [-o OUT.csv]", 2};
+    RefuseOutputOverInput(rest[0], output, 2);
     AsError([&] { OpenDocument(s, rest[0]); });
     const CsvExport csv = ExportChannelsCsv(s);
     for (int n : csv.DamagedChannels)
@@ -121,6 +122,7 @@ int CmdImportCsv(Session& s, const std::vector<std::string>& args, std::ostream&
         throw CliError{"import --csv needs IN.csv (--into BASE.dat [--merge] | --model MODEL [--band BAND]) "
                        "[--renumber] -o OUT.dat",
                        2};
+    RefuseOutputOverInput(input, output, 2);
     const std::string text = AsError([&] { return ReadInputFile(input); });
     AsError([&] {
         if (!into.empty())
@@ -190,6 +192,7 @@ int CmdReport(Session& s, const std::vector<std::string>& args, std::ostream& ou
     std::vector<std::string> rest;
     const std::string output = OutputOption(args, rest);
     if (rest.size() != 1 || rest[0].empty() || rest[0][0] == '-') throw CliError{"report needs FILE [-o OUT.html]", 2};
+    RefuseOutputOverInput(rest[0], output, 1);
     OpenDocument(s, rest[0]);
     const std::string name = std::filesystem::path(rest[0]).filename().string();
     WriteOut(output, ReportHtml(s, name, LocalTimeText(std::time(nullptr))), out, 1);

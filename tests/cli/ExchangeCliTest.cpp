@@ -158,3 +158,27 @@ TEST_F(ExchangeCliTest, ImportListsChangesAndReasonsAndRefusesBrokenFiles) {
     EXPECT_NE(err.find("cannot open " + install.File("none.csv").string() + ": no such file"), std::string::npos)
         << err;
 }
+
+// An output named like the file read is a typing mistake that would replace
+// a code-plug (or the list it is made from) with another kind of file:
+// refused, and the file stays as it was.
+TEST_F(ExchangeCliTest, AnOutputThatIsTheInputIsRefused) {
+    ASSERT_EQ(Run({"export", "--csv", a, "-o", csv}), 0) << err;
+    const std::string json = install.File("a.json").string();
+    ASSERT_EQ(Run({"export", a, "-o", json}), 0) << err;
+    const std::string sameA = (install.Root() / "." / "a.dat").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"export", a, "-o", sameA},   {"export", "--csv", a, "-o", a},
+        {"report", a, "-o", a},       {"import", "--csv", csv, "--model", "PZ-R30", "-o", csv},
+        {"import", json, "-o", json},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const std::string& input = args[1] == "--csv" ? args[2] : args[1];
+        const auto before = install.ReadBytes(input);
+        EXPECT_NE(Run(args), 0);
+        EXPECT_NE(err.find("is the file read"), std::string::npos) << err;
+        EXPECT_EQ(install.ReadBytes(input), before);
+    }
+    EXPECT_EQ(Run({"import", "--csv", csv, "--into", a, "-o", a}), 0) << "a code-plug updated in place: " << err;
+}
