@@ -11,6 +11,7 @@
 #include "exchange/Backups.h"
 #include "exchange/ChannelCsv.h"
 #include "exchange/Compare.h"
+#include "exchange/EnglishTexts.h"
 #include "exchange/Report.h"
 #include "link/ImageCompare.h"
 #include "link/MemoryMap.h"
@@ -130,7 +131,11 @@ int CmdImportCsv(Session& s, const std::vector<std::string>& args, std::ostream&
         else
             StartNewDocument(s, model, band);
     });
-    const CsvImport result = ImportChannelsCsv(s, text, options);
+    const CsvImport result = [&] {
+        // Its reasons are printed among the command's other messages, in English.
+        EnglishTexts english(s);
+        return ImportChannelsCsv(s, text, options);
+    }();
     // Skipped rows and changed values in line order, skipped first on a line;
     // the reasons come before an error that no row could be taken.
     std::vector<std::pair<const ImportNote*, const char*>> notes;

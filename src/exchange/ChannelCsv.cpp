@@ -10,6 +10,7 @@
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
 #include "codec/GbkText.h"
+#include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
 #include "codec/Tone.h"
 #include "codeplug/Catalogue.h"
@@ -150,9 +151,15 @@ std::string Quoted(const std::string& value) {
 }
 
 // A note on a value taken in another form: `Name "W1AW-R" -> "W1AWR" (why)`.
-std::string ChangeNote(const std::string& what, const std::string& from, const std::string& to,
-                       const std::string& why) {
-    return what + " " + Quoted(from) + " -> " + Quoted(to) + " (" + why + ")";
+// Notes and refusals are in the session's language; column names and the
+// file's own words stay as the file has them.
+std::string ChangeNote(const Session& s, const std::string& what, const std::string& from, const std::string& to,
+                       int why) {
+    return s.GetLangText(kTxtNoteChanged, {what, Quoted(from), Quoted(to), s.GetLangText(why)});
+}
+
+Refusal Refused(const Session& s, int id, const std::vector<std::string>& values) {
+    return Refusal{s.GetLangText(id, values)};
 }
 
 std::optional<int> CtcssIndex(const std::string& text) {
@@ -166,25 +173,25 @@ std::optional<int> CtcssIndex(const std::string& text) {
 
 using Notes = std::vector<std::string>;
 
-int CtcssOrRefuse(const std::string& column, const std::string& text, Notes& notes) {
+int CtcssOrRefuse(const Session& s, const std::string& column, const std::string& text, Notes& notes) {
     if (auto i = CtcssIndex(text)) {
         const std::string& listed = CtcssText(*i);
         if (std::fabs(*ParseNumber(listed) - *ParseNumber(text)) > 1e-9)
-            notes.push_back(ChangeNote(column, text, listed, "rounded to the radio's tone list"));
+            notes.push_back(ChangeNote(s, column, text, listed, kTxtWhyToneRounded));
         return *i;
     }
-    throw Refusal{column + " " + (text.empty() ? "is empty" : Quoted(text) + " is not a CTCSS tone of the radio")};
+    if (text.empty()) throw Refused(s, kTxtRefuseEmpty, {column});
+    throw Refused(s, kTxtRefuseCtcss, {column, Quoted(text)});
 }
 
-int DcsOrRefuse(const std::string& column, const std::string& code, char polarity) {
-    if (polarity != 'N' && polarity != 'R')
-        throw Refusal{"DtcsPolarity " + Quoted(std::string(1, polarity)) + " is not N or R"};
+int DcsOrRefuse(const Session& s, const std::string& column, const std::string& code, char polarity) {
+    if (polarity != 'N' && polarity != 'R') throw Refused(s, kTxtRefusePolarity, {Quoted(std::string(1, polarity))});
     std::string digits = code;
     const bool numeric =
         !digits.empty() && digits.size() <= 3 && digits.find_first_not_of("01234567") == std::string::npos;
     if (numeric) digits.insert(0, 3 - digits.size(), '0');
     const int index = numeric ? ToneIndexFromText(digits + (polarity == 'N' ? "N" : "I"), "") : -1;
-    if (index < kFirstDcsNormal) throw Refusal{column + " " + Quoted(code) + " is not a DCS code of the radio"};
+    if (index < kFirstDcsNormal) throw Refused(s, kTxtRefuseDcs, {column, Quoted(code)});
     return index;
 }
 
@@ -198,49 +205,51 @@ bool Is(const std::string& value, const char* word) {
     return EqualsNoCase(value, word);
 }
 
-Tones TonesOf(const Row& row, Notes& notes) {
+Tones TonesOf(const Session& s, const Row& row, Notes& notes) {
     const std::string mode = row["Tone"];
     std::string polarity = ToUpperAscii(row["DtcsPolarity"]);
     if (polarity.empty()) polarity = kPlaceholderPolarity;
     // The polarity counts only where a DCS code is used: 0 transmit, 1 receive.
     auto side = [&](int i) {
-        if (polarity.size() != 2) throw Refusal{"DtcsPolarity " + Quoted(polarity) + " is not two letters N or R"};
+        if (polarity.size() != 2) throw Refused(s, kTxtRefusePolarityPair, {Quoted(polarity)});
         return polarity[static_cast<std::size_t>(i)];
     };
     if (mode.empty()) return {};
-    if (Is(mode, "Tone")) return {0, CtcssOrRefuse("rToneFreq", row["rToneFreq"], notes)};
+    if (Is(mode, "Tone")) return {0, CtcssOrRefuse(s, "rToneFreq", row["rToneFreq"], notes)};
     if (Is(mode, "TSQL")) {
-        const int tone = CtcssOrRefuse("cToneFreq", row["cToneFreq"], notes);
+        const int tone = CtcssOrRefuse(s, "cToneFreq", row["cToneFreq"], notes);
         return {tone, tone};
     }
     if (Is(mode, "DTCS"))
-        return {DcsOrRefuse("DtcsCode", row["DtcsCode"], side(1)), DcsOrRefuse("DtcsCode", row["DtcsCode"], side(0))};
-    if (!Is(mode, "Cross")) throw Refusal{"Tone " + Quoted(mode) + " is not empty, Tone, TSQL, DTCS or Cross"};
+        return {DcsOrRefuse(s, "DtcsCode", row["DtcsCode"], side(1)),
+                DcsOrRefuse(s, "DtcsCode", row["DtcsCode"], side(0))};
+    if (!Is(mode, "Cross")) throw Refused(s, kTxtRefuseToneMode, {Quoted(mode)});
     const std::string cross = row["CrossMode"];
     static const char* const kCross[] = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "->Tone",
                                          "->DTCS",     "DTCS->",     "DTCS->DTCS"};
     auto known = std::find_if(std::begin(kCross), std::end(kCross), [&](const char* c) { return Is(cross, c); });
-    if (known == std::end(kCross)) throw Refusal{"CrossMode " + Quoted(cross) + " is not one the radio can hold"};
+    if (known == std::end(kCross)) throw Refused(s, kTxtRefuseCrossMode, {Quoted(cross)});
     const std::string canonical = *known;
     const std::size_t arrow = canonical.find("->");
     const std::string left = canonical.substr(0, arrow), right = canonical.substr(arrow + 2);
     Tones t;
-    if (left == "Tone") t.Tx = CtcssOrRefuse("rToneFreq", row["rToneFreq"], notes);
-    if (left == "DTCS") t.Tx = DcsOrRefuse("DtcsCode", row["DtcsCode"], side(0));
-    if (right == "Tone") t.Rx = CtcssOrRefuse("cToneFreq", row["cToneFreq"], notes);
-    if (right == "DTCS") t.Rx = DcsOrRefuse("RxDtcsCode", row["RxDtcsCode"], side(1));
+    if (left == "Tone") t.Tx = CtcssOrRefuse(s, "rToneFreq", row["rToneFreq"], notes);
+    if (left == "DTCS") t.Tx = DcsOrRefuse(s, "DtcsCode", row["DtcsCode"], side(0));
+    if (right == "Tone") t.Rx = CtcssOrRefuse(s, "cToneFreq", row["cToneFreq"], notes);
+    if (right == "DTCS") t.Rx = DcsOrRefuse(s, "RxDtcsCode", row["RxDtcsCode"], side(1));
     return t;
 }
 
-double MhzOrRefuse(const char* column, const std::string& text) {
+double MhzOrRefuse(const Session& s, const char* column, const std::string& text) {
     auto v = ParseNumber(text);
-    if (!v || *v < 0) throw Refusal{std::string(column) + " " + Quoted(text) + " is not a frequency in MHz"};
+    if (!v || *v < 0) throw Refused(s, kTxtRefuseFrequency, {column, Quoted(text)});
     return *v;
 }
 
-void RefuseOutsideBand(const Band& band, const char* what, double mhz) {
+void RefuseOutsideBand(const Session& s, const std::string& what, double mhz) {
+    const Band& band = s.band();
     if (TenHzUnits(mhz) < TenHzUnits(band.BandLow) || TenHzUnits(mhz) > TenHzUnits(band.BandHigh))
-        throw Refusal{std::string(what) + " " + SixDecimals(mhz) + " MHz is outside the band " + band.BandText};
+        throw Refused(s, kTxtRefuseOutsideBand, {what, SixDecimals(mhz), band.BandText});
 }
 
 // A wattage as other programs write the power: "5.0W", "1W", "0.5 w".
@@ -261,7 +270,7 @@ struct PowerReading {
     std::vector<std::string> Names; // the radio's levels: Low, Middle, High
     double LowestWatts = 0, HighestWatts = 0;
 
-    int Level(const std::string& text, Notes& notes) const {
+    int Level(const Session& s, const std::string& text, Notes& notes) const {
         for (std::size_t i = 0; i < Names.size(); ++i)
             if (Is(text, Names[i].c_str())) return static_cast<int>(i);
         static const struct {
@@ -270,22 +279,19 @@ struct PowerReading {
         } kShort[] = {{"L", 0}, {"Lo", 0}, {"M", 1}, {"Mid", 1}, {"Med", 1}, {"Medium", 1}, {"H", 2}, {"Hi", 2}};
         for (const auto& alias : kShort)
             if (Is(text, alias.Word) && alias.Level < static_cast<int>(Names.size())) {
-                notes.push_back(ChangeNote("Power", text, Names[alias.Level], "the radio's name for the level"));
+                notes.push_back(ChangeNote(s, "Power", text, Names[alias.Level], kTxtWhyPowerName));
                 return alias.Level;
             }
         if (auto w = Wattage(text)) {
             const int level = *w >= HighestWatts ? 2 : (*w <= LowestWatts ? 0 : 1);
-            const char* why = level == 2 ? "the highest wattage in the file"
-                                         : (level == 0 ? "the lowest wattage in the file"
-                                                       : "a wattage between the "
-                                                         "lowest and the highest");
-            notes.push_back(ChangeNote("Power", text, Names[static_cast<std::size_t>(level)], why));
+            const int why = level == 2 ? kTxtWhyHighestWatts : (level == 0 ? kTxtWhyLowestWatts : kTxtWhyMiddleWatts);
+            notes.push_back(ChangeNote(s, "Power", text, Names[static_cast<std::size_t>(level)], why));
             return level;
         }
         std::string allowed;
         for (const auto& name : Names)
             allowed += (allowed.empty() ? "" : ", ") + name;
-        throw Refusal{"Power " + Quoted(text) + " is not one of " + allowed + " or a wattage such as 5W"};
+        throw Refused(s, kTxtRefusePower, {Quoted(text), allowed});
     }
 };
 
@@ -318,18 +324,17 @@ ChannelRow ParseRow(Session& s, const Row& row, const PowerReading& power, int n
         const std::string location = row["Location"];
         auto n = ParseInt16(location);
         if (!n || location.find_first_not_of("0123456789") != std::string::npos || *n < 1 || *n > 128)
-            throw Refusal{"Location " + Quoted(location) + " is not a channel number 1..128" +
-                          (location == "0" ? " (a list numbered from 0 is read with --renumber)" : "")};
+            throw Refused(s, location == "0" ? kTxtRefuseLocationZero : kTxtRefuseLocation, {Quoted(location)});
         c.Number = *n;
     }
     c.RxText = row["Frequency"];
-    c.Rx = MhzOrRefuse("Frequency", c.RxText);
-    RefuseOutsideBand(s.band(), "Frequency", c.Rx);
+    c.Rx = MhzOrRefuse(s, "Frequency", c.RxText);
+    RefuseOutsideBand(s, "Frequency", c.Rx);
 
     c.HasDuplex = row.Has("Duplex");
     const std::string duplex = row["Duplex"];
     const std::string offsetText = row["Offset"];
-    const double offset = offsetText.empty() ? 0.0 : MhzOrRefuse("Offset", offsetText);
+    const double offset = offsetText.empty() ? 0.0 : MhzOrRefuse(s, "Offset", offsetText);
     if (duplex.empty() || Is(duplex, "off"))
         c.Tx = c.Rx;
     else if (duplex == "+")
@@ -339,12 +344,12 @@ ChannelRow ParseRow(Session& s, const Row& row, const PowerReading& power, int n
     else if (Is(duplex, "split"))
         c.Tx = offset;
     else
-        throw Refusal{"Duplex " + Quoted(duplex) + " is not empty, +, -, split or off"};
+        throw Refused(s, kTxtRefuseDuplex, {Quoted(duplex)});
     c.TxText = Is(duplex, "split") ? offsetText : SixDecimals(c.Tx);
     c.TxInhibit = Is(duplex, "off");
-    RefuseOutsideBand(s.band(), "the transmit frequency", c.Tx);
+    RefuseOutsideBand(s, s.GetLangText(kTxtTheTransmitFrequency), c.Tx);
 
-    if (row.Has("Tone")) c.Tone = TonesOf(row, c.Changed);
+    if (row.Has("Tone")) c.Tone = TonesOf(s, row, c.Changed);
 
     c.ModeText = row["Mode"];
     if (Is(c.ModeText, "NFM"))
@@ -352,7 +357,7 @@ ChannelRow ParseRow(Session& s, const Row& row, const PowerReading& power, int n
     else if (Is(c.ModeText, "FM"))
         c.Spacing = 2;
     else if (!c.ModeText.empty())
-        throw Refusal{"Mode " + Quoted(c.ModeText) + " is not FM or NFM"};
+        throw Refused(s, kTxtRefuseMode, {Quoted(c.ModeText)});
 
     if (row.Has("Skip")) {
         const std::string skip = row["Skip"];
@@ -360,15 +365,15 @@ ChannelRow ParseRow(Session& s, const Row& row, const PowerReading& power, int n
             c.Skip = 1;
         else if (Is(skip, "P")) {
             c.Skip = 0;
-            c.Changed.push_back(ChangeNote("Skip", skip, "", "the radio has no priority scan list: not skipped"));
+            c.Changed.push_back(ChangeNote(s, "Skip", skip, "", kTxtWhyNoPriorityScan));
         } else if (skip.empty())
             c.Skip = 0;
         else
-            throw Refusal{"Skip " + Quoted(skip) + " is not empty, S or P"};
+            throw Refused(s, kTxtRefuseSkip, {Quoted(skip)});
     }
 
     const std::string powerText = row["Power"];
-    if (!powerText.empty()) c.Power = power.Level(powerText, c.Changed);
+    if (!powerText.empty()) c.Power = power.Level(s, powerText, c.Changed);
 
     if (row.Has("Name")) {
         c.NameText = row["Name"];
@@ -450,18 +455,15 @@ bool SameMhz(double a, double b) {
     return TenHzUnits(a) == TenHzUnits(b);
 }
 
-std::string NameChangeReason(const std::string& given) {
+int NameChangeReason(const std::string& given) {
     std::string upper;
     for (char c : ToUpperAscii(given))
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) upper += c;
     const bool filtered = upper != given && upper != ToUpperAscii(given);
     const bool lower = ToUpperAscii(given) != given;
     const bool cut = upper.size() > 5;
-    std::string why = "the radio takes ";
-    if (cut) why += "up to 5 characters";
-    if (cut && (filtered || lower)) why += ", ";
-    if (filtered || lower) why += "A-Z and 0-9";
-    return why;
+    if (cut && (filtered || lower)) return kTxtWhyNameLengthAndLetters;
+    return cut ? kTxtWhyNameLength : kTxtWhyNameLetters;
 }
 
 // Stores the row into channel n through the setter, the way typing it into
@@ -478,8 +480,7 @@ void StoreRow(Session& s, ChannelRow& c, const ChannelRow* base) {
         set(kColRxFreq, PlainNumberText(c.Rx));
         if (FindChannel(s.doc.CodePlug, n) < 0) return; // the table is full
         if (auto stored = ParseNumber(StoredRxText(s, channel())); stored && !SameMhz(*stored, c.Rx))
-            c.Changed.push_back(
-                ChangeNote("Frequency", c.RxText, StoredRxText(s, channel()), "moved onto the radio's raster"));
+            c.Changed.push_back(ChangeNote(s, "Frequency", c.RxText, StoredRxText(s, channel()), kTxtWhyOnRaster));
     }
     if (!base || c.HasDuplex) {
         if (c.TxInhibit) {
@@ -492,8 +493,8 @@ void StoreRow(Session& s, ChannelRow& c, const ChannelRow* base) {
                 const bool simplex = SameMhz(c.Tx, c.Rx);
                 if (auto stored = ParseNumber(StoredTxText(s, channel()));
                     stored && !SameMhz(*stored, c.Tx) && !simplex)
-                    c.Changed.push_back(ChangeNote("the transmit frequency", c.TxText, StoredTxText(s, channel()),
-                                                   "the offset moved onto the radio's raster"));
+                    c.Changed.push_back(ChangeNote(s, s.GetLangText(kTxtTheTransmitFrequency), c.TxText,
+                                                   StoredTxText(s, channel()), kTxtWhyOffsetOnRaster));
             }
         }
     }
@@ -513,13 +514,13 @@ void StoreRow(Session& s, ChannelRow& c, const ChannelRow* base) {
     if (!base || (c.Skip && base->Skip != c.Skip)) set(kColScanSkip, std::to_string(c.Skip.value_or(0)));
     if (c.Spacing && (!base || base->Spacing != c.Spacing)) {
         set(kColSpacing, std::to_string(*c.Spacing));
-        if (*c.Spacing == 2) c.Changed.push_back(ChangeNote("Mode", c.ModeText, "25K", "FM is taken as 25 kHz wide"));
+        if (*c.Spacing == 2) c.Changed.push_back(ChangeNote(s, "Mode", c.ModeText, "25K", kTxtWhyFmWide));
     }
     if (c.Name && (!base || base->Name != c.Name)) {
         set(kColName, *c.Name);
         const std::string stored = FieldValue(channel().Name);
         if (stored != *c.Name)
-            c.Changed.push_back(ChangeNote("Name", c.NameText, GbkToUtf8(stored), NameChangeReason(*c.Name)));
+            c.Changed.push_back(ChangeNote(s, "Name", c.NameText, GbkToUtf8(stored), NameChangeReason(*c.Name)));
     }
 }
 
@@ -575,11 +576,12 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
     try {
         records = ParseCsv(text);
     } catch (const CsvSyntaxError& e) {
-        result.Error = "line " + std::to_string(e.Line) + ": " + e.Reason;
+        // The one syntax error there is: a quoted field never closed.
+        result.Error = s.GetLangText(kTxtErrorAtLine, {std::to_string(e.Line), s.GetLangText(kTxtErrorOpenQuote)});
         return result;
     }
     if (records.empty()) {
-        result.Error = "the file is empty: a header line is needed";
+        result.Error = s.GetLangText(kTxtErrorEmptyFile);
         return result;
     }
     Columns columns;
@@ -588,9 +590,9 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
     for (const char* needed : {"Location", "Frequency"}) {
         if (options.Renumber && std::string(needed) == "Location") continue;
         if (!columns.count(ColumnKey(needed))) {
-            result.Error = std::string("the header line has no ") + needed + " column";
-            if (records[0].Fields.size() == 1 && records[0].Fields[0].find(';') != std::string::npos)
-                result.Error += " (its fields are separated by \";\", not by commas)";
+            const bool semicolons =
+                records[0].Fields.size() == 1 && records[0].Fields[0].find(';') != std::string::npos;
+            result.Error = s.GetLangText(semicolons ? kTxtErrorNoColumnSemicolons : kTxtErrorNoColumn, {needed});
             return result;
         }
     }
@@ -634,15 +636,12 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
         if (BlankRecord(record)) continue;
         ++position;
         try {
-            if (options.Renumber && position > 128)
-                throw Refusal{"row " + std::to_string(position) + " would be channel " + std::to_string(position) +
-                              ": the radio has 128"};
+            if (options.Renumber && position > 128) throw Refused(s, kTxtRefuseRowPast128, {std::to_string(position)});
             ChannelRow c = ParseRow(s, Row(columns, record.Fields), power, options.Renumber ? position : 0);
             if (!c.HasDuplex) KeepOffset(s, c, baseRow(c.Number));
             auto [it, fresh] = lineOfChannel.emplace(c.Number, record.Line);
             if (!fresh)
-                throw Refusal{"channel " + std::to_string(c.Number) + " is already given on line " +
-                              std::to_string(it->second)};
+                throw Refused(s, kTxtRefuseChannelTwice, {std::to_string(c.Number), std::to_string(it->second)});
             c.Line = record.Line;
             rows.push_back(std::move(c));
         } catch (const Refusal& refusal) {
@@ -650,7 +649,7 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
         }
     }
     if (rows.empty()) {
-        result.Error = result.Skipped.empty() ? "the file holds no channel rows" : "no row could be taken";
+        result.Error = s.GetLangText(result.Skipped.empty() ? kTxtErrorNoRows : kTxtErrorNoRowTaken);
         return result;
     }
     std::sort(rows.begin(), rows.end(), [](const ChannelRow& a, const ChannelRow& b) { return a.Number < b.Number; });

@@ -23,7 +23,8 @@ struct CsvExport {
 CsvExport ExportChannelsCsv(Session& s);
 
 // A line of the file and what became of it: why a row was skipped, or a
-// value that was taken in another form (`Name "W1AW-R" -> "W1AWR" (why)`).
+// value that was taken in another form (`Name "W1AW-R" -> "W1AWR" (why)`),
+// in the session's language.
 struct ImportNote {
     int Line = 0;
     std::string Reason;

@@ -8,6 +8,7 @@
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
 #include "codec/GbkText.h"
+#include "codec/MessageIds.h"
 #include "codec/TextHelpers.h"
 #include "codeplug/Catalogue.h"
 #include "features/FeatureSettings.h"
@@ -45,14 +46,18 @@ Described Describe(Session& s) {
             d.Channels.emplace(ch.Number, ChannelFieldTexts(s, ch));
     }
     d.Settings = ShownSettings(s);
+    // The texts the radio keeps are in its code page, compared and shown as
+    // UTF-8; list entries and the like are the language file's own.
     for (auto& setting : d.Settings)
-        setting.Text = GbkToUtf8(setting.Text);
+        if (setting.Name.rfind("EmbMsg.", 0) == 0 || setting.Name == "OptFeatures.PowerOnText")
+            setting.Text = GbkToUtf8(setting.Text);
     // The factory test frequencies, which no window shows, by slot: receive
     // and transmit.
     for (int k = 0; k < kTestFreqCount; ++k) {
         const TestFreqEntry& t = plug.TestFreqs[static_cast<std::size_t>(k)];
         const std::string f1 = TestFreqText(FieldValue(t.Freq1)), f2 = TestFreqText(FieldValue(t.Freq2));
-        d.Settings.push_back({"TestFreqs." + std::to_string(k + 1), f1.empty() && f2.empty() ? "" : f1 + " " + f2, ""});
+        d.Settings.push_back({"TestFreqs." + std::to_string(k + 1), f1.empty() && f2.empty() ? "" : f1 + " " + f2,
+                              std::to_string(k + 1)});
     }
     d.Model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
     d.Band = s.band().BandText;
@@ -72,6 +77,41 @@ std::string Summary(const std::vector<std::pair<std::string, std::string>>& fiel
     const std::string& name = fields.at(2).second;
     if (!name.empty()) text += " " + name;
     return text;
+}
+
+// The title of the window that shows a setting, by the setting's name.
+int WindowTitleOf(const std::string& setting) {
+    static const std::pair<const char*, int> kTitles[] = {{"OptFeatures.", 16000}, {"Dtmf.Codes.", 18004},
+                                                          {"Dtmf.", 18000},        {"EmbMsg.", 20000},
+                                                          {"FmPresets.", 17000},   {"TestFreqs.", 19000}};
+    for (const auto& [prefix, id] : kTitles)
+        if (setting.rfind(prefix, 0) == 0) return id;
+    return 0;
+}
+
+// Where the difference is, in the session's language; caption is the
+// setting's caption as its window shows it.
+std::string ShownWhere(const Session& s, const Difference& d, const std::string& caption) {
+    switch (d.Kind) {
+    case DifferenceKind::Channel: {
+        const bool vfo = d.Channel == kVfoNumber;
+        const std::string number = std::to_string(d.Channel);
+        if (d.Field.empty()) return s.GetLangText(vfo ? kTxtWhereVfo : kTxtWhereChannel, {number});
+        std::string fieldCaption = d.Field;
+        for (const ChannelField& f : ChannelFields())
+            if (d.Field == f.Name) fieldCaption = WithoutColon(s.GetLangText(f.DialogLabelId));
+        return s.GetLangText(vfo ? kTxtWhereVfoField : kTxtWhereChannelField, {number, d.Field, fieldCaption});
+    }
+    case DifferenceKind::Setting: {
+        const int title = WindowTitleOf(d.Field);
+        return s.GetLangText(kTxtWhereSetting,
+                             {d.Field, title ? s.GetLangText(title) : "", caption.empty() ? d.Field : caption});
+    }
+    case DifferenceKind::Identity:
+        break;
+    }
+    const int id = d.Field == "Model" ? kTxtModelCaption : kTxtBandCaption;
+    return s.GetLangText(kTxtWhereIdentity, {d.Field, "", WithoutColon(s.GetLangText(id))});
 }
 
 std::string Quoted(const std::string& text) {
@@ -106,8 +146,9 @@ std::vector<std::pair<std::string, std::string>> ChannelFieldTexts(const Session
             else
                 text = ListText(EditListFor(s, f.DialogIndex).Items, v);
         }
-        // Texts are the radio's code page; they are compared and shown as UTF-8.
-        out.emplace_back(f.Name, GbkToUtf8(text));
+        // The name is in the radio's code page; it is compared and shown as
+        // UTF-8. The other texts are the language file's own.
+        out.emplace_back(f.Name, f.Code == kColName ? GbkToUtf8(text) : text);
     }
     return out;
 }
@@ -137,32 +178,38 @@ std::vector<Difference> CompareDocuments(Session& s, const Document& a, const Do
         if (!inA && !inB) continue;
         if (inA != inB) {
             out.push_back(
-                {DifferenceKind::Channel, n, "", inA ? Summary(ia->second) : "", inB ? Summary(ib->second) : ""});
+                {DifferenceKind::Channel, n, "", inA ? Summary(ia->second) : "", inB ? Summary(ib->second) : "", ""});
             continue;
         }
         for (std::size_t f = 0; f < ia->second.size(); ++f)
             if (ia->second[f].second != ib->second[f].second)
                 out.push_back(
-                    {DifferenceKind::Channel, n, ia->second[f].first, ia->second[f].second, ib->second[f].second});
+                    {DifferenceKind::Channel, n, ia->second[f].first, ia->second[f].second, ib->second[f].second, ""});
     }
     // A setting one model's window does not show counts as empty there.
-    std::map<std::string, std::string> settingsA, settingsB;
+    std::map<std::string, std::string> settingsA, settingsB, captions;
     for (const auto& setting : da.Settings)
         settingsA.emplace(setting.Name, setting.Text);
     for (const auto& setting : db.Settings)
         settingsB.emplace(setting.Name, setting.Text);
+    for (const auto* settings : {&da.Settings, &db.Settings})
+        for (const auto& setting : *settings)
+            captions.emplace(setting.Name, setting.Caption);
     auto textIn = [](const std::map<std::string, std::string>& settings, const std::string& name) {
         auto it = settings.find(name);
         return it == settings.end() ? std::string() : it->second;
     };
     for (const auto& setting : da.Settings)
         if (textIn(settingsB, setting.Name) != setting.Text)
-            out.push_back({DifferenceKind::Setting, 0, setting.Name, setting.Text, textIn(settingsB, setting.Name)});
+            out.push_back(
+                {DifferenceKind::Setting, 0, setting.Name, setting.Text, textIn(settingsB, setting.Name), ""});
     for (const auto& setting : db.Settings)
         if (!settingsA.count(setting.Name) && !setting.Text.empty())
-            out.push_back({DifferenceKind::Setting, 0, setting.Name, "", setting.Text});
-    if (da.Model != db.Model) out.push_back({DifferenceKind::Identity, 0, "Model", da.Model, db.Model});
-    if (da.Band != db.Band) out.push_back({DifferenceKind::Identity, 0, "Band", da.Band, db.Band});
+            out.push_back({DifferenceKind::Setting, 0, setting.Name, "", setting.Text, ""});
+    if (da.Model != db.Model) out.push_back({DifferenceKind::Identity, 0, "Model", da.Model, db.Model, ""});
+    if (da.Band != db.Band) out.push_back({DifferenceKind::Identity, 0, "Band", da.Band, db.Band, ""});
+    for (Difference& d : out)
+        d.Shown = ShownWhere(s, d, d.Kind == DifferenceKind::Setting ? textIn(captions, d.Field) : "");
     return out;
 }
 

@@ -20,7 +20,11 @@ struct Difference {
     int Channel = 0;   // a channel difference: 1..128, or 129 for the VFO
     std::string Field; // the channel field ("RxFreq"; empty: the channel is in one only), setting or "Model"/"Band"
     std::string A, B;  // as shown; a channel in one document only has its summary on that side
-    // "Channel 7 RxFreq", "VFO Tx", "Channel 3", "OptFeatures.Tot", "Model".
+    // Where the difference is, in the session's language as the windows
+    // name it ("Channel 7 RxFreq" in English, "信道 7 接收频率" in Chinese).
+    std::string Shown;
+    // Where it is by the names the command line takes, whatever the
+    // language: "Channel 7 RxFreq", "VFO Tx", "Channel 3", "OptFeatures.Tot", "Model".
     std::string Where() const;
     bool operator==(const Difference&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
 #include "codec/GbkText.h"
+#include "codec/MessageIds.h"
 #include "codeplug/Catalogue.h"
 #include "exchange/Compare.h"
 #include "features/FeatureSettings.h"
@@ -16,8 +17,36 @@ namespace pz {
 
 namespace {
 
-const char* const kStyle = R"(<style>
-@page { margin: 12mm 12mm 16mm 12mm; @bottom-center { content: "Page " counter(page) " of " counter(pages); font-size: 8pt; } }
+// The page number line as style content: the language's text around the
+// page counters ("Page %1 of %2" -> "Page " counter(page) " of " counter(pages)).
+std::string PageNumberContent(const std::string& text) {
+    std::string out, literal;
+    auto flush = [&] {
+        if (literal.empty()) return;
+        out += (out.empty() ? "\"" : " \"") + literal + "\"";
+        literal.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && (next == '1' || next == '2')) {
+            flush();
+            out += std::string(out.empty() ? "" : " ") + (next == '1' ? "counter(page)" : "counter(pages)");
+            ++i;
+        } else if (text[i] == '"' || text[i] == '\\' || text[i] == '<' || text[i] == '>') {
+            literal += '\\';
+            literal += text[i] == '<' ? "3C " : text[i] == '>' ? "3E " : std::string(1, text[i]);
+        } else {
+            literal += text[i];
+        }
+    }
+    flush();
+    return out.empty() ? "\"\"" : out;
+}
+
+std::string Style(const Session& s) {
+    return R"(<style>
+@page { margin: 12mm 12mm 16mm 12mm; @bottom-center { content: )" +
+           PageNumberContent(s.GetLangText(kTxtReportPage)) + R"(; font-size: 8pt; } }
 body { font-family: sans-serif; font-size: 9pt; color: #000; }
 h1 { font-size: 14pt; margin: 0 0 4pt 0; }
 h2 { font-size: 11pt; margin: 10pt 0 3pt 0; }
@@ -34,6 +63,7 @@ tr { page-break-inside: avoid; }
 .columns { width: 100%; }
 .columns > tbody > tr > td { border: none; padding: 0 8pt 0 0; }
 </style>)";
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -44,8 +74,8 @@ std::string Cell(const std::string& tag, const std::string& text) {
 }
 
 // "Codes.3" -> "Memory 3", "Special.1" -> "Special 1", "Line.2" -> "Line 2".
-std::string Label(std::string name) {
-    if (StartsWith(name, "Codes.")) return "Memory " + name.substr(6);
+std::string Label(const Session& s, std::string name) {
+    if (StartsWith(name, "Codes.")) return s.GetLangText(kTxtReportMemory, {name.substr(6)});
     const std::size_t dot = name.find('.');
     if (dot != std::string::npos) name[dot] = ' ';
     return name;
@@ -54,8 +84,8 @@ std::string Label(std::string name) {
 // A form of the settings whose names begin with the prefix: each caption as
 // its window shows it, then its value on a line, the pairs side by side in
 // as many columns as asked.
-std::string SettingsTable(const std::vector<ShownSetting>& settings, const std::string& prefix, bool skipEmpty,
-                          int pairsPerRow = 1) {
+std::string SettingsTable(const Session& s, const std::vector<ShownSetting>& settings, const std::string& prefix,
+                          bool skipEmpty, int pairsPerRow = 1) {
     std::vector<const ShownSetting*> shown;
     for (const auto& setting : settings)
         if (StartsWith(setting.Name, prefix) && !(skipEmpty && setting.Text.empty())) shown.push_back(&setting);
@@ -67,7 +97,7 @@ std::string SettingsTable(const std::vector<ShownSetting>& settings, const std::
             const std::size_t i = c * perColumn + r;
             if (i < shown.size()) {
                 const std::string& caption = shown[i]->Caption;
-                rows += Cell("th", caption.empty() ? Label(shown[i]->Name.substr(prefix.size())) : caption) +
+                rows += Cell("th", caption.empty() ? Label(s, shown[i]->Name.substr(prefix.size())) : caption) +
                         Cell("td", shown[i]->Text);
             } else {
                 rows += "<th></th><td></td>";
@@ -75,7 +105,9 @@ std::string SettingsTable(const std::vector<ShownSetting>& settings, const std::
         }
         rows += "</tr>\n";
     }
-    if (shown.empty()) rows = "<tr><td colspan=\"" + std::to_string(2 * pairsPerRow) + "\">(none)</td></tr>\n";
+    if (shown.empty())
+        rows = "<tr><td colspan=\"" + std::to_string(2 * pairsPerRow) + "\">" +
+               HtmlEscaped(s.GetLangText(kTxtReportNone)) + "</td></tr>\n";
     return "<table class=\"form\" cellspacing=\"0\" cellpadding=\"3\"><tbody>\n" + rows + "</tbody></table>\n";
 }
 
@@ -109,11 +141,14 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     const auto& plug = s.doc.CodePlug;
     const std::string model = ModelOfPlatform(s.band().PlatformName, s.band().BandText);
     std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                       HtmlEscaped(model + " - " + fileName) + "</title>\n" + kStyle + "\n</head>\n<body>\n";
-    html += Cell("h1", model + " code-plug") + "\n";
+                       HtmlEscaped(model + " - " + fileName) + "</title>\n" + Style(s) + "\n</head>\n<body>\n";
+    html += Cell("h1", s.GetLangText(kTxtReportHeading, {model})) + "\n";
     html += "<table class=\"facts\" cellpadding=\"3\" cellspacing=\"0\">\n";
     for (const auto& [label, value] : std::vector<std::pair<std::string, std::string>>{
-             {"Model", model}, {"Band", s.band().BandText}, {"File", fileName}, {"Date", date}})
+             {WithoutColon(s.GetLangText(kTxtModelCaption)), model},
+             {WithoutColon(s.GetLangText(kTxtBandCaption)), s.band().BandText},
+             {s.GetLangText(kTxtReportFile), fileName},
+             {s.GetLangText(kTxtReportDate), date}})
         html += "<tr>" + Cell("th", label) + Cell("td", value) + "</tr>\n";
     html += "</table>\n";
 
@@ -125,10 +160,10 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     }
     std::sort(slots.begin(), slots.end(),
               [&](int a, int b) { return plug.Channels[a].Number < plug.Channels[b].Number; });
-    html += Cell("h2", "Channels (" + std::to_string(memoryChannels) + ")") + "\n";
+    html += Cell("h2", s.GetLangText(kTxtReportChannels, {std::to_string(memoryChannels)})) + "\n";
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><thead><tr>";
     for (int c = 0; c < 10; ++c)
-        html += Cell("th", c == 0 ? std::string("No.") : s.GetLangText(GridHeaderId(c, false)));
+        html += Cell("th", c == 0 ? s.GetLangText(kTxtReportNumber) : s.GetLangText(GridHeaderId(c, false)));
     html += "</tr></thead>\n<tbody>\n";
     for (int slot : slots) {
         std::vector<std::string> cells;
@@ -148,14 +183,11 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     // The per-channel settings the grid does not show, under the edit dialog's captions.
     static const int kMoreFields[] = {kColTxInhibit, kColBusyLock,   kColPttId,       kColIdCode,     kColScramble,
                                       kColCompander, kColTalkaround, kColSignalLogic, kColAutoDialMem};
-    html += Cell("h2", "Channel settings") + "\n";
-    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><thead><tr>" + Cell("th", "No.");
-    for (int code : kMoreFields) {
-        std::string caption = s.GetLangText(FieldByCode(code)->DialogLabelId);
-        while (!caption.empty() && caption.back() == ':')
-            caption.pop_back();
-        html += Cell("th", caption);
-    }
+    html += Cell("h2", s.GetLangText(kTxtReportChannelSettings)) + "\n";
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><thead><tr>" +
+            Cell("th", s.GetLangText(kTxtReportNumber));
+    for (int code : kMoreFields)
+        html += Cell("th", WithoutColon(s.GetLangText(FieldByCode(code)->DialogLabelId)));
     html += "</tr></thead>\n<tbody>\n";
     for (int slot : slots) {
         const ChannelRecord& ch = plug.Channels[slot];
@@ -172,7 +204,7 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
     html += "</tbody></table>\n";
 
     const auto settings = ShownSettings(s);
-    html += Cell("h2", s.GetLangText(16000)) + "\n" + SettingsTable(settings, "OptFeatures.", false, 3);
+    html += Cell("h2", s.GetLangText(16000)) + "\n" + SettingsTable(s, settings, "OptFeatures.", false, 3);
     html += "<table class=\"columns\"><tbody><tr><td>\n";
     html += Cell("h2", s.GetLangText(18000)) + "\n";
     std::vector<ShownSetting> dtmfLists, dtmfSpecial, dtmfCodes;
@@ -184,14 +216,14 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
         else if (StartsWith(setting.Name, "Dtmf."))
             dtmfLists.push_back(setting);
     }
-    html += SettingsTable(dtmfLists, "Dtmf.", false) + SettingsTable(dtmfSpecial, "Dtmf.", true);
-    html += "</td><td>\n" + Cell("h2", s.GetLangText(18004)) + "\n" + SettingsTable(dtmfCodes, "Dtmf.", true);
+    html += SettingsTable(s, dtmfLists, "Dtmf.", false) + SettingsTable(s, dtmfSpecial, "Dtmf.", true);
+    html += "</td><td>\n" + Cell("h2", s.GetLangText(18004)) + "\n" + SettingsTable(s, dtmfCodes, "Dtmf.", true);
     std::vector<ShownSetting> lines;
     for (const auto& setting : settings)
         if (StartsWith(setting.Name, "EmbMsg."))
             lines.push_back({setting.Name, GbkToUtf8(setting.Text), setting.Caption});
-    html += "</td><td>\n" + Cell("h2", s.GetLangText(20000)) + "\n" + SettingsTable(lines, "EmbMsg.", false);
-    html += Cell("h2", s.GetLangText(17000)) + "\n" + SettingsTable(settings, "FmPresets.", true);
+    html += "</td><td>\n" + Cell("h2", s.GetLangText(20000)) + "\n" + SettingsTable(s, lines, "EmbMsg.", false);
+    html += Cell("h2", s.GetLangText(17000)) + "\n" + SettingsTable(s, settings, "FmPresets.", true);
     html += "</td></tr></tbody></table>\n</body>\n</html>\n";
     return html;
 }

@@ -203,15 +203,9 @@ std::optional<std::string> SetFeatureValue(Session& s, const std::string& name, 
 
 std::vector<ShownSetting> ShownSettings(Session& s) {
     std::vector<ShownSetting> out;
-    auto onOff = [](bool on) { return std::string(on ? "On" : "Off"); };
+    auto onOff = [&](bool on) { return s.GetLangText(on ? kTxtOn : kTxtOff); };
     // A caption as the window shows it, without the colon after it.
-    auto caption = [&](int id) {
-        std::string text = s.GetLangText(id);
-        while (!text.empty() && (text.back() == ':' || text.back() == ' '))
-            text.pop_back();
-        if (text.size() >= 3 && text.compare(text.size() - 3, 3, "\xEF\xBC\x9A") == 0) text.resize(text.size() - 3);
-        return text;
-    };
+    auto caption = [&](int id) { return WithoutColon(s.GetLangText(id)); };
     const OptView o = ShowOptFeatures(s);
     for (int i = 0; i < kOptCombos; ++i) {
         const char* m = OptComboMember(i);

@@ -20,6 +20,34 @@ const char* SectionForTextId(int id) {
     return "Others";
 }
 
+std::string FillText(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && next >= '1' && next <= '9') {
+            const auto n = static_cast<std::size_t>(next - '1');
+            if (n < values.size()) out += values[n];
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string WithoutColon(std::string caption) {
+    static const std::string kWideColon = "\xEF\xBC\x9A";
+    for (;;) {
+        if (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+            caption.pop_back();
+        else if (caption.size() >= kWideColon.size() &&
+                 caption.compare(caption.size() - kWideColon.size(), kWideColon.size(), kWideColon) == 0)
+            caption.resize(caption.size() - kWideColon.size());
+        else
+            return caption;
+    }
+}
+
 const char* LanguageFileFor(int languageId) {
     if (languageId == kLanguageEnglish) return "english.ini";
     if (languageId == kLanguageChinese) return "chinese.ini";

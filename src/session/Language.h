@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "session/IniFile.h"
 
@@ -14,6 +15,14 @@ inline constexpr int kLanguageEnglish = 1;
 inline constexpr int kLanguageChinese = 2;
 
 const char* SectionForTextId(int id);
+
+// The text with %1..%9 replaced by the values in one pass: a value that
+// itself holds "%2" stays as it is. A language may leave a value out.
+std::string FillText(const std::string& text, const std::vector<std::string>& values);
+// A caption as a window shows it before its box, without the colon after
+// it ("Receive Frequency:", "接收频率：").
+std::string WithoutColon(std::string caption);
+
 const char* LanguageFileFor(int languageId); // "english.ini", "chinese.ini" or nullptr
 
 class LanguageTexts {

@@ -111,6 +111,10 @@ class Session : public Alerts {
     std::function<bool(const std::filesystem::path&)> StartProgram;
 
     std::string GetLangText(int id) const { return lang.GetLangText(id); }
+    // A language text with its %1, %2, ... filled in.
+    std::string GetLangText(int id, const std::vector<std::string>& values) const {
+        return FillText(lang.GetLangText(id), values);
+    }
     Answer Show(int textId, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, int titleId = 0);
     Answer ShowText(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
     // A language text with a second paragraph of detail below it.

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "cli/CliRunner.h"
+#include "session/IniFile.h"
 
 using namespace pz;
 
@@ -136,6 +137,16 @@ TEST_F(ExchangeCliTest, ImportListsChangesAndReasonsAndRefusesBrokenFiles) {
     EXPECT_NE(err.find("zero-based-watts.csv:2: changed: Name \"W1AW-R\" -> \"W1AWR\" (the radio takes A-Z and 0-9)\n"),
               std::string::npos)
         << err;
+    // The desktop program set to Chinese leaves the command line's notes in English.
+    const auto setup = install.Root() / "language" / "mysetup.ini";
+    WriteProfileString(setup, "language", "IsFirstRun", "0");
+    WriteProfileString(setup, "language", "CurrentLanguage", "2");
+    ASSERT_EQ(Run({"report", a}), 0);
+    ASSERT_NE(out.find("写频数据"), std::string::npos) << "the session is in Chinese";
+    ASSERT_EQ(Run({"import", "--csv", fixtures + "zero-based-watts.csv", "--renumber", "--into", a, "-o", outDat}), 0)
+        << err;
+    EXPECT_NE(err.find("(the radio takes A-Z and 0-9)\n"), std::string::npos) << err;
+    WriteProfileString(setup, "language", "CurrentLanguage", "1");
 
     // No row can be taken: the reasons first, then the error.
     install.WriteText(csv, "Location,Frequency\n1,900\n2,abc\n");

@@ -16,6 +16,7 @@
 #include "channels/ChannelTable.h"
 #include "codec/MessageIds.h"
 #include "exchange/Backups.h"
+#include "features/FeatureSettings.h"
 #include "gui/app/ListReportWindow.h"
 #include "gui/channels/ChannelGrid.h"
 #include "session/IniFile.h"
@@ -189,6 +190,102 @@ TEST(DataExchangeGui, ImportAsksReplaceOrMergeAndUndoesInOneStep) {
     QTest::qWait(150);
     f.main->UndoCommand();
     EXPECT_TRUE(f.s.doc.CodePlug == before);
+}
+
+namespace {
+
+void InLanguage(test::GuiFixture& f, int language) {
+    ChooseLanguage(f.s, language);
+    f.main->ApplyLanguageIfChanged();
+    test::Idle();
+}
+
+} // namespace
+
+// In Chinese the comparison names where each difference is as the windows
+// do; in English it keeps the names the command line takes.
+TEST(DataExchangeGui, ComparisonSaysWhereInTheWindowsLanguage) {
+    test::GuiFixture f;
+    SetChannelCell(f.s, 9, kColRxFreq, "245.75");
+    const std::string other = f.install.File("other.dat").string();
+    f.s.doc.DocPath = other;
+    ASSERT_TRUE(SaveDocumentFile(f.s));
+    SetChannelCell(f.s, 9, kColName, "NEW");
+    SetChannelCell(f.s, 10, kColRxFreq, "245.5");
+    SetChannelCell(f.s, kVfoNumber, kColTxPower, "0");
+    ASSERT_FALSE(SetFeatureValue(f.s, "Dtmf.Codes.3", "123"));
+    ASSERT_FALSE(SetFeatureValue(f.s, "Dtmf.SideTone", "1"));
+    f.chooser.openPath = other;
+
+    InLanguage(f, kLanguageChinese);
+    f.main->Menu("mnuFileCompare")->trigger();
+    ASSERT_NE(Report(*f.main), nullptr);
+    EXPECT_EQ(Column(*f.main, 0), (std::vector<std::string>{"信道 9 名称", "信道 10", "VFO 发射功率",
+                                                            "DTMF设置：DTMF侧音", "自动拨号存储：3"}));
+    // Texts of the language file are shown as they are, not taken for the radio's code page.
+    EXPECT_EQ(Column(*f.main, 1).at(2), "低");
+    EXPECT_EQ(Column(*f.main, 2).at(2), "高");
+    EXPECT_EQ(Column(*f.main, 1).at(3), "开");
+    EXPECT_EQ(Column(*f.main, 2).at(3), "关");
+    EXPECT_EQ(Report(*f.main)->Table()->horizontalHeaderItem(0)->text().toStdString(), "位置");
+
+    InLanguage(f, kLanguageEnglish);
+    f.main->Menu("mnuFileCompare")->trigger();
+    ASSERT_NE(Report(*f.main), nullptr);
+    EXPECT_EQ(Column(*f.main, 0), (std::vector<std::string>{"Channel 9 Name", "Channel 10", "VFO TxPower",
+                                                            "Dtmf.SideTone", "Dtmf.Codes.3"}));
+    EXPECT_EQ(Column(*f.main, 1).at(3), "On");
+}
+
+// The reasons of the import report, and of a file refused, in Chinese.
+TEST(DataExchangeGui, ImportReasonsInTheWindowsLanguage) {
+    test::GuiFixture f;
+    InLanguage(f, kLanguageChinese);
+    f.install.WriteText(f.install.File("in.csv"),
+                        "Location,Frequency,Name,Power\n7,245.25,seven,H\n8,999,FAR,\n7,245.5,,\n9,245.5,,Max\n");
+    f.chooser.openPath = f.install.File("in.csv").string();
+    AnswerImport();
+    f.main->Menu("mnuFileImportCh")->trigger();
+    ASSERT_NE(Report(*f.main), nullptr);
+    EXPECT_EQ(Column(*f.main, 0), (std::vector<std::string>{"2", "2", "3", "4", "5"}));
+    EXPECT_EQ(Column(*f.main, 1), (std::vector<std::string>{"已更改", "已更改", "已跳过", "已跳过", "已跳过"}));
+    EXPECT_EQ(Column(*f.main, 2), (std::vector<std::string>{
+                                      "Power \"H\" -> \"High\"（对讲机对该功率档的叫法）",
+                                      "Name \"seven\" -> \"SEVEN\"（对讲机只接受 A-Z 和 0-9）",
+                                      "Frequency 999.000000 MHz 超出频段 245 - 245.9875 MHz", "信道 7 已在第 2 行给出",
+                                      "Power \"Max\" 不是 Low, Middle, High 之一，也不是 5W 这样的功率值"}));
+    EXPECT_NE(Summary(*f.main).find("已导入的信道： 1"), std::string::npos) << Summary(*f.main);
+
+    // A file refused says why in Chinese too.
+    f.install.WriteText(f.install.File("semicolons.csv"), "Location;Frequency\n1;245.5\n");
+    f.chooser.openPath = f.install.File("semicolons.csv").string();
+    AnswerImport();
+    f.main->Menu("mnuFileImportCh")->trigger();
+    EXPECT_NE(f.prompter.shown.back().Text.find("表头中没有 Location 列（其字段以“;”而不是逗号分隔）"),
+              std::string::npos)
+        << f.prompter.shown.back().Text;
+}
+
+// The printed report: headings, captions, page numbers and values of boxes.
+TEST(DataExchangeGui, PrintedReportInTheWindowsLanguage) {
+    test::GuiFixture f;
+    SetChannelCell(f.s, 2, kColRxFreq, "245.5"); // beside channel 1 of a new document
+    ASSERT_FALSE(SetFeatureValue(f.s, "Dtmf.SideTone", "1"));
+    InLanguage(f, kLanguageChinese);
+    const std::string chinese = f.main->ReportText();
+    for (const char* text :
+         {" 写频数据</h1>", "<th>机型</th>", "<th>频段</th>", "<th>文件</th>", "<th>日期</th>", "<h2>信道（2）</h2>",
+          "<th>编号</th>", "<h2>信道设置</h2>", "<th>遇忙禁发</th>",
+          "content: \"第 \" counter(page) \" 页，共 \" counter(pages) \" 页\";", "<th>DTMF侧音</th><td>开</td>"})
+        EXPECT_NE(chinese.find(text), std::string::npos) << text;
+    for (const char* english : {"code-plug", "Channels (", "Channel settings", "Page ", ">On<", ">Model<", "No."})
+        EXPECT_EQ(chinese.find(english), std::string::npos) << english;
+
+    InLanguage(f, kLanguageEnglish);
+    const std::string english = f.main->ReportText();
+    for (const char* text : {" code-plug</h1>", "<th>Model</th>", "<h2>Channels (2)</h2>", "<th>No.</th>",
+                             "<th>Busy Lockout</th>", "content: \"Page \" counter(page) \" of \" counter(pages);"})
+        EXPECT_NE(english.find(text), std::string::npos) << text;
 }
 
 TEST(DataExchangeGui, OpenBackupStartsInTheBackupFolder) {

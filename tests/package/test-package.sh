@@ -17,6 +17,9 @@ skipped() { echo "package: $1 is not installed; not checked"; }
 deb="$(ls "$work"/out/pzcps_*.deb)"
 info="$(dpkg-deb --info "$deb")"
 grep -q "Depends:.*libqt6widgets6" <<<"$info" || { echo "$info"; fail "no Qt dependency found"; }
+# Chinese needs a font and Qt's own translations (standard buttons, file dialogs).
+grep -q "Recommends:.*fonts-wqy-microhei.*qt6-translations-l10n" <<<"$info" ||
+  { echo "$info"; fail "the Chinese font and Qt's translations are not recommended"; }
 dpkg -x "$deb" "$work/root"
 share="$work/root/usr/share"
 for f in usr/bin/pzcps usr/bin/pzcps-cli usr/bin/pzradio-sim usr/share/applications/pzcps.desktop \

@@ -38,6 +38,22 @@ TEST(Language, LookupTrimsAndNeverFails) {
     EXPECT_EQ(lang.GetLangText(kMsgOutOfBand), "");
 }
 
+TEST(Language, FillTextPutsEachValueInOnce) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> values;
+        const char* filled;
+    } cases[] = {
+        {"Channel %1 %2", {"7", "RxFreq", "接收频率"}, "Channel 7 RxFreq"},
+        {"信道 %1 %3", {"7", "RxFreq", "接收频率"}, "信道 7 接收频率"},          // a language may leave a value out
+        {"row %1 would be channel %1", {"129"}, "row 129 would be channel 129"}, // or use one twice
+        {"%1 -> %2", {"\"%2\"", "x"}, "\"%2\" -> x"},                            // a value is never filled in again
+        {"100% of %1, %9 %", {"it"}, "100% of it,  %"},                          // a value not given is empty
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillText(c.text, c.values), c.filled) << c.text;
+}
+
 // Both shipped language files hold the same ids, in the section each id
 // belongs to, and no text is empty.
 TEST(Language, ShippedFilesAreComplete) {

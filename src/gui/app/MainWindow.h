@@ -115,6 +115,8 @@ class MainWindow : public QMainWindow {
     void CompareWithFileCommand();
     void PrintCommand();
     void ExportPdfCommand();
+    // The page that Print and Export PDF put on paper (HTML).
+    std::string ReportText() const;
     void OpenBackupCommand();
     void VerifyRadioCommand();
     void SetVerifyAfterWrite(bool on);
@@ -180,7 +182,6 @@ class MainWindow : public QMainWindow {
                          const std::string& failure = "");
     // A verify's byte differences: where, the bytes this document sends, the bytes the radio holds.
     void ShowByteDifferences(const std::vector<ImageDifference>& differences, const std::string& failure);
-    std::string ReportText() const;
     void IdleCheckpoint();
     void RememberFile(const std::string& path);
     void Saved();

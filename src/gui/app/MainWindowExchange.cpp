@@ -72,7 +72,7 @@ void MainWindow::ShowDifferences(int titleId, const std::vector<Difference>& dif
                                  const std::string& failure) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& d : differences)
-        rows.push_back({d.Where(), d.A, d.B});
+        rows.push_back({d.Shown, d.A, d.B});
     std::string summary = differences.empty() ? s_.GetLangText(equalId) : failure;
     if (summary.empty()) summary = s_.GetLangText(kTxtDifferences) + ": " + std::to_string(differences.size());
     ShowListReport(titleId, summary,
