@@ -38,6 +38,10 @@ bool HasChannel(const Session& s, int n) {
     return FindChannel(s.doc.CodePlug, n) >= 0;
 }
 
+std::string RxFreq(const Session& s, int n) {
+    return HasChannel(s, n) ? FieldValue(s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, n)].RxFreq) : "";
+}
+
 std::string ChannelName(const Session& s, int n) {
     return FieldValue(s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, n)].Name);
 }
@@ -359,4 +363,73 @@ TEST(Keyboard, TheFramesPolish) {
     EXPECT_GT(std::abs(top.red() - bottom.red()) + std::abs(top.green() - bottom.green()) +
                   std::abs(top.blue() - bottom.blue()),
               30);
+}
+
+// The grid's editor hidden by a Save or a channel command, then the grid
+// given the keyboard again in each way a person does it: what is typed
+// goes into the cursor's cell.
+TEST(Keyboard, TypingReachesTheGridHoweverItGetsTheFocusBack) {
+    enum class Hide { Save, Command };
+    enum class Back { Stay, CtrlTab, ClickTitle, CloseByKey, CloseByButton };
+    const std::pair<Back, const char*> ways[] = {{Back::Stay, "staying"},
+                                                 {Back::CtrlTab, "Ctrl+Tab"},
+                                                 {Back::ClickTitle, "a click on its title"},
+                                                 {Back::CloseByKey, "Ctrl+W in the other window"},
+                                                 {Back::CloseByButton, "the other window's Close button"}};
+    for (Hide hide : {Hide::Save, Hide::Command})
+        for (const auto& [back, how] : ways) {
+            const std::string place =
+                std::string(hide == Hide::Save ? "after Ctrl+S, " : "after a tool bar command, ") + how;
+            GuiFixture f;
+            f.chooser.savePath = f.install.File("focus.dat").string();
+            Activate(f.main.get());
+            ChannelGrid* grid = f.main->ChannelWindow();
+            ClickCell(grid->Grid(), 2, 1);
+            TypeKeys("245.1");
+            if (hide == Hide::Save) {
+                Press(Qt::Key_S, Qt::ControlModifier);
+                ASSERT_EQ(f.s.doc.DocPath, f.chooser.savePath) << place;
+            } else {
+                Press(Qt::Key_Return);
+                ClickCell(grid->Grid(), 2, 1);
+                QToolBar* bar = f.main->findChild<QToolBar*>();
+                Click(bar->widgetForAction(f.main->ToolButton("CHCopy")));
+                ASSERT_TRUE(WaitFor([&] { return f.s.clipboard.ClipboardFull; })) << place;
+            }
+            ASSERT_EQ(RxFreq(f.s, 3), "24510000") << place;
+            Idle();
+
+            if (back != Back::Stay) {
+                QWidget* dtmf = f.main->OpenFeatureWindow("N4");
+                Click(qobject_cast<DtmfWindow*>(dtmf)->Memory(0));
+                ASSERT_TRUE(dtmf->isAncestorOf(QApplication::focusWidget())) << place;
+                QMdiSubWindow* gridWindow = qobject_cast<QMdiSubWindow*>(grid->parentWidget());
+                switch (back) {
+                case Back::CtrlTab:
+                    Press(Qt::Key_Tab, Qt::ControlModifier);
+                    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+                    break;
+                case Back::ClickTitle:
+                    Click(gridWindow,
+                          QPoint(gridWindow->width() / 2,
+                                 gridWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, gridWindow) / 2));
+                    break;
+                case Back::CloseByKey:
+                    Press(Qt::Key_W, Qt::ControlModifier);
+                    break;
+                case Back::CloseByButton:
+                    Click(dtmf->findChild<QPushButton*>("CommandClose"));
+                    break;
+                case Back::Stay:
+                    break;
+                }
+                ASSERT_TRUE(WaitFor([&] { return f.main->MdiArea()->activeSubWindow() == gridWindow; })) << place;
+                Idle();
+            }
+            ASSERT_TRUE(QApplication::focusWidget() && grid->isAncestorOf(QApplication::focusWidget())) << place;
+            TypeKeys("245.3");
+            Press(Qt::Key_Return);
+            EXPECT_EQ(grid->CellText(3, 1).toStdString(), "245.30000") << place;
+            EXPECT_EQ(RxFreq(f.s, 3), "24530000") << place;
+        }
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,6 +37,14 @@ bool IsCutCopyPaste(QKeyEvent* key) {
 
 bool IsEnter(QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A key that types text (a character, with Shift at most), as opposed to
+// one that moves, edits or is a shortcut.
+bool TypesText(QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = key->text();
+    return !t.isEmpty() && t[0].isPrint();
 }
 
 // The one printable character a key press types, or 0.
@@ -591,6 +600,21 @@ bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
         if (watched == nameEditor_) return NameKey(key);
         if (watched == grid_ && IsEnter(key)) {
             OpenCellEditor();
+            return true;
+        }
+        if (watched == grid_ && TypesText(key)) {
+            // The grid itself has the keyboard: its editor was hidden (a
+            // Save, a channel command) and the grid kept the focus or got it
+            // back (another window closed, Ctrl+Tab, a click on the title).
+            // The key enters the cursor's cell as a click would and goes
+            // there, rather than to the table's own search by first letter.
+            if (!VisibleEditor()) ReenterCursorCell();
+            if (QWidget* editor = VisibleEditor()) {
+                editor->setFocus();
+                QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                key->count());
+                QCoreApplication::sendEvent(editor, &typed);
+            }
             return true;
         }
         for (int i = 0; i < 5; ++i)
