@@ -46,7 +46,7 @@ const std::vector<Command>& Commands() {
          "check FILE [--fix]",
          "Lists every stored value that the feature windows or the channel grid would show differently; exit "
          "status 0 when there is none, 1 otherwise.",
-         {{"--fix", "stores what opening the feature windows stores, and saves"}}},
+         {{"--fix", "stores what the feature windows show, and saves"}}},
         {"batch",
          "batch FILE [--from A --to B] [--delete-outside] [--seed N] ATTRIBUTE...",
          "Applies one batch of channel settings, as the batch dialog's Apply does, and saves.",

@@ -31,8 +31,11 @@ struct DtmfView {
     std::array<std::string, 16> Codes;
 };
 
+// The block as shown, with every value the window shows otherwise stored
+// back as shown (check --fix).
 DtmfView OpenDtmf(Session& s);
-// What the window shows of the block as it is, storing nothing (after an undo).
+// What the window shows of the block as it is, storing nothing (the window
+// opening, or after an undo).
 DtmfView ShowDtmf(const Session& s);
 void ChooseDtmfEncode(Session& s, DtmfView& v, int index, int position);
 void ChooseDtmfDecode(Session& s, DtmfView& v, int index, int position);

@@ -11,7 +11,8 @@ class Session;
 inline constexpr int kEmbMsgLines = 4;
 inline constexpr int kEmbMsgLength = 16;
 
-// Opens the window: the lines as shown; each non-empty line is rewritten.
+// The lines as shown, each non-empty line rewritten in its stored form
+// (check --fix; the window itself shows the lines without storing).
 std::array<std::string, kEmbMsgLines> OpenEmbMsg(Session& s);
 // Stores a line: shorter than 16 characters it is followed by NUL and
 // blanks; 16 characters are stored as they are.

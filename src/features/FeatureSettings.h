@@ -44,8 +44,9 @@ struct ShownSetting {
 };
 std::vector<ShownSetting> ShownSettings(Session& s);
 
-// Stores exactly what opening the optional-features, DTMF, message and FM
-// windows stores.
+// Stores what the optional-features, DTMF and message windows show, each
+// value as the window's own store of it would (the windows themselves store
+// only what the user changes).
 void FixDocument(Session& s);
 
 } // namespace pz

@@ -45,12 +45,12 @@ struct OptView {
     std::string PowerOnText; // the 12 boxes, a blank for an empty box
 };
 
-// Opens the window on the document: fills the lists, shows the block and
-// stores back what showing changed (out-of-range positions become entry 0,
-// the PF1 codes on PZ640K, the power-on text, ...).
+// Fills the lists, shows the block and stores back what showing changed
+// (out-of-range positions become entry 0, the PF1 codes on PZ640K, the
+// power-on text, ...): what check --fix stores.
 OptView OpenOptFeatures(Session& s);
-// What the window would show of the block as it is, storing nothing (after
-// an undo, or to check a value the command line gives).
+// What the window shows of the block as it is, storing nothing (the window
+// opening, after an undo, or to check a value the command line gives).
 OptView ShowOptFeatures(Session& s);
 // The user chose an entry, ticked a box or changed one box of the power-on
 // text (a blank for an emptied box); the other boxes store what they show.

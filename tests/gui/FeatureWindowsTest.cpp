@@ -315,3 +315,53 @@ TEST(FeatureWindows, EverythingOpenThroughALanguageSwitchAndANewDocument) {
     ChooseLanguage(f.s, 1);
     f.main->ApplyLanguageIfChanged();
 }
+
+// Opening a feature window shows the document and changes nothing in it:
+// not a value it shows otherwise, not a byte it would not show, not the
+// modified flag, not the undo list; nor does closing it, whichever way.
+TEST(FeatureWindows, OpeningAndClosingLeaveTheDocumentAsItWas) {
+    GuiFixture f;
+    // Values the windows show otherwise than stored: out of their lists, a
+    // work mode the display mode fixes, a first-digit delay of 0 (as a new
+    // document has), a message line with bytes after its end.
+    auto& plug = f.s.doc.CodePlug;
+    plug.Features.OptFeatures.StepIndex = 99;
+    plug.Features.OptFeatures.ChDispMode = 1;
+    plug.Features.OptFeatures.RadioWorkMode = 0;
+    plug.Features.Dtmf.DtmfRate = 77;
+    plug.Features.Dtmf.DtmfSignal = 9;
+    plug.Features.Dtmf.FirstDigitDelay = 0;
+    const char line[16] = {'A', 'B', '\0', 'C', 'D', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::copy(std::begin(line), std::end(line), plug.Features.EmbMsg.Line[0].begin());
+    f.s.doc.DocPath = f.install.File("as-it-was.dat").string();
+    ASSERT_TRUE(SaveDocumentFile(f.s));
+    pz::test::Idle();
+    const CodePlugRecord before = plug;
+    const QString undoText = f.main->Menu("mnuUndo")->text();
+    auto unchanged = [&](const std::string& when) {
+        pz::test::Idle();
+        EXPECT_TRUE(f.s.doc.CodePlug == before) << when;
+        EXPECT_FALSE(HasUnsavedChanges(f.s)) << when;
+        EXPECT_EQ(f.main->Menu("mnuUndo")->text().toStdString(), undoText.toStdString()) << when;
+    };
+
+    const std::pair<const char*, std::function<void(GuiFixture&, QWidget*)>> ways[] = {
+        {"Ctrl+W", [](GuiFixture&, QWidget*) { pz::test::Press(Qt::Key_W, Qt::ControlModifier); }},
+        {"Ctrl+F4", [](GuiFixture&, QWidget*) { pz::test::Press(Qt::Key_F4, Qt::ControlModifier); }},
+        {"its Close button",
+         [](GuiFixture&, QWidget* w) { pz::test::Click(w->findChild<QPushButton*>("CommandClose")); }},
+        {"the frame's close", [](GuiFixture&, QWidget* w) { w->parentWidget()->close(); }},
+        {"Close All", [](GuiFixture& fixture, QWidget*) { fixture.main->Menu("mnuCloseAll")->trigger(); }},
+    };
+    for (const char* key : {"N2", "N3", "N4", "N6"})
+        for (const auto& [how, close] : ways) {
+            const std::string place = std::string(key) + ", closed by " + how;
+            QWidget* w = f.main->OpenFeatureWindow(key);
+            pz::test::Activate(f.main.get());
+            ASSERT_TRUE(WaitFor([&] { return w->isAncestorOf(QApplication::focusWidget()); })) << place;
+            unchanged(place + ": opened");
+            close(f, w);
+            ASSERT_TRUE(WaitFor([&] { return f.main->FeatureWindow(key) == nullptr; })) << place;
+            unchanged(place);
+        }
+}

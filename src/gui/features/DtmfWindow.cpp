@@ -110,7 +110,8 @@ DtmfWindow::DtmfWindow(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
     layout->addWidget(tabs_);
     AddCloseRow(s_, this, layout);
     SetDtmfCaptions();
-    Guarded(s_, "FrmDTMF_Form_Load", [&] { view_ = OpenDtmf(s_); });
+    // Opening shows the document and stores nothing (see the options window).
+    Guarded(s_, "FrmDTMF_Form_Load", [&] { view_ = ShowDtmf(s_); });
     Redraw();
     EnterMovesOn(this);
     changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {

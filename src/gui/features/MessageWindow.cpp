@@ -29,7 +29,12 @@ MessageWindow::MessageWindow(Session& s, QWidget* parent) : QWidget(parent), s_(
         layout->addWidget(lines_[i]);
     }
     std::array<std::string, kEmbMsgLines> shown{};
-    Guarded(s_, "FrmEmbMsg_Form_Load", [&] { shown = OpenEmbMsg(s_); });
+    // Opening shows the lines and stores nothing: a line is rewritten only
+    // when the user types in it.
+    Guarded(s_, "FrmEmbMsg_Form_Load", [&] {
+        for (int i = 0; i < kEmbMsgLines; ++i)
+            shown[i] = FieldValue(s_.doc.CodePlug.Features.EmbMsg.Line[i]);
+    });
     for (int i = 0; i < kEmbMsgLines; ++i) {
         ShowLine(i, shown[i]);
         connect(lines_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { LineEdited(i, t); });

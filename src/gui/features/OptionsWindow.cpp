@@ -80,7 +80,10 @@ OptionsWindow::OptionsWindow(Session& s, QWidget* parent) : QWidget(parent), s_(
     layout->addLayout(texts);
     AddCloseRow(s_, this, layout);
     SetOptCaptions();
-    Guarded(s_, "FrmOptFeatures_Form_Load", [&] { view_ = OpenOptFeatures(s_); });
+    // Opening shows the document and stores nothing: a value the window shows
+    // otherwise (out of its list, fixed by another) is stored only when the
+    // user changes it, so that merely looking never changes the document.
+    Guarded(s_, "FrmOptFeatures_Form_Load", [&] { view_ = ShowOptFeatures(s_); });
     Redraw();
     EnterMovesOn(this);
     changes_ = s_.changes.Subscribe([this](const ChangeEvent& e) {
