@@ -92,6 +92,7 @@ inline constexpr int kTxtErrorNoColumn = 27144;           // the header line has
 inline constexpr int kTxtErrorNoColumnSemicolons = 27145; // ... separated by ";"
 inline constexpr int kTxtErrorNoRows = 27146;
 inline constexpr int kTxtErrorNoRowTaken = 27147;
+inline constexpr int kTxtTheTransmitFrequencyKept = 27148; // ... (the channel's offset kept)
 
 // The printed report.
 inline constexpr int kTxtReportPage = 27160;    // Page %1 of %2

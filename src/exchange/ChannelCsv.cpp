@@ -533,7 +533,7 @@ void KeepOffset(Session& s, ChannelRow& c, const std::optional<ChannelRow>& base
     c.TxInhibit = base->TxInhibit;
     c.Tx = c.TxInhibit ? c.Rx : c.Rx + (base->Tx - base->Rx);
     c.TxText = SixDecimals(c.Tx);
-    RefuseOutsideBand(s.band(), "the transmit frequency (the channel's offset kept)", c.Tx);
+    RefuseOutsideBand(s, s.GetLangText(kTxtTheTransmitFrequencyKept), c.Tx);
 }
 
 bool BlankRecord(const CsvRecord& record) {
