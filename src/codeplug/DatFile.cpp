@@ -130,9 +130,11 @@ bool WriteFileAtomically(const std::filesystem::path& given, const uint8_t* data
 }
 
 std::filesystem::path CompanionTestDataPath(const std::filesystem::path& datPath) {
-    std::string p = datPath.string();
-    if (p.size() <= 3) return {};
-    return p.substr(0, p.size() - 4) + ".ted";
+    if (!datPath.has_filename()) return {};
+    // The extension is replaced: a name without one ("radio") keeps all of
+    // its own characters.
+    std::filesystem::path ted = datPath;
+    return ted.replace_extension(".ted");
 }
 
 void LoadTestDataFile(const std::filesystem::path& path, std::array<uint8_t, 16>& block) {

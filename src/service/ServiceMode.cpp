@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "codec/TextHelpers.h"
+#include "codeplug/DatFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -30,8 +31,7 @@ std::string TestDataBoxValue(std::string_view text) {
 }
 
 std::string TestDataFileNameFor(const std::string& datPath) {
-    if (datPath.size() < 3) return datPath + ".ted";
-    return datPath.substr(0, datPath.size() - 3) + "ted";
+    return CompanionTestDataPath(datPath).string();
 }
 
 } // namespace pz

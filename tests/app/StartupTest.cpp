@@ -111,6 +111,7 @@ TEST(TestDataRules, BoxesAndFileName) {
     for (const auto& [typed, shown] : boxes)
         EXPECT_EQ(TestDataBoxValue(typed), shown) << typed;
     EXPECT_EQ(TestDataFileNameFor("/a/radio.dat"), "/a/radio.ted");
+    EXPECT_EQ(TestDataFileNameFor("/a/radio"), "/a/radio.ted");
 }
 
 TEST_F(StartupTest, ChoosingALanguage) {

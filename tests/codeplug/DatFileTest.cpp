@@ -311,3 +311,15 @@ TEST_F(DatFileTest, ASaveThroughALinkWritesTheFileItNames) {
     EXPECT_TRUE(fs::is_symlink(dir / "null.dat"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
+
+// The test data beside a code-plug file takes the file's name with .ted for
+// its extension, whatever the code-plug's file is called.
+TEST(CompanionTestData, NameBesideTheCodePlugFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/radio.dat", "/a/radio.ted"},       {"/a/RADIO.DAT", "/a/RADIO.ted"}, {"/a/radio", "/a/radio.ted"},
+        {"/a.b/radio", "/a.b/radio.ted"},       {"/a/radio.bin", "/a/radio.ted"}, {"radio.dat", "radio.ted"},
+        {"/a/my.radio.dat", "/a/my.radio.ted"},
+    };
+    for (const auto& [dat, ted] : cases)
+        EXPECT_EQ(CompanionTestDataPath(dat).string(), ted) << dat;
+}
