@@ -1,6 +1,9 @@
 #include "cli/Commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -303,6 +306,14 @@ int CmdSet(Session& s, const std::vector<std::string>& args, std::ostream&) {
 int CmdRead(Session& s, StreamPrompter& prompter, const std::vector<std::string>& args, std::ostream& err) {
     LinkOptions o = ParseLinkOptions(args, true, false);
     prompter.answerBandQuestion = o.Yes;
+    // A file that could not be written is known before the radio is read.
+    std::filesystem::path folder = std::filesystem::path(o.Output).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw CliError{o.Output + ": cannot be written: there is no folder " + folder.string()};
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw CliError{o.Output + ": cannot be written: the folder " + folder.string() + " is not writable"};
     LinkRun run(s, prompter, o, err);
     if (!run.transfer.BeginRead()) throw CliError{run.transfer.LastError()};
     run.Go();

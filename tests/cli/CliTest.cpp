@@ -374,6 +374,14 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
     }
 }
 
+// A read whose file could not be written stops before the radio is read.
+TEST_F(CliTest, AReadIntoAMissingFolderStopsBeforeThePort) {
+    EXPECT_EQ(Run({"read", "--port", install.File("no-port").string(), "-o", install.File("none/radio.dat").string()}),
+              1);
+    EXPECT_NE(err.find("radio.dat: cannot be written: there is no folder "), std::string::npos) << err;
+    EXPECT_EQ(err.find("serial port"), std::string::npos) << err;
+}
+
 TEST_F(CliTest, AnUnknownBandNamesTheModelsBands) {
     EXPECT_EQ(Run({"new", "--model", "PZ-R915", "--band", "400 - 470 MHz", "-o", file}), 1);
     EXPECT_NE(err.find("(its bands: \"245 - 245.9875 MHz\", \"244 - 247.9875 MHz\")"), std::string::npos) << err;
