@@ -282,6 +282,11 @@ TEST(MainWindow, TestDataDialogInServiceMode) {
         QTest::keyClicks(d->Box(0), "3a00");
         EXPECT_EQ(d->Box(0)->text(), "255") << "300 leaves 255; a letter is refused";
         d->SaveToFile();
+        EXPECT_TRUE(prompter.shown.empty());
+        // A file that cannot be written says so instead of looking saved.
+        chooser.savePath = install.File("missing-folder/bench.ted").string();
+        d->SaveToFile();
+        EXPECT_EQ(prompter.Ids(), std::vector<int>{kMsgFileError});
         d->findChild<QPushButton*>("CommandOK")->click();
     });
     main.Menu("mnuTestData")->trigger();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "codec/MessageIds.h"
 #include "codeplug/DatFile.h"
 #include "gui/platform/QtSupport.h"
 #include "service/ServiceMode.h"
@@ -82,7 +83,8 @@ void TestDataWindow::SaveToFile() {
     ReadBoxes();
     auto path = chooser_.ChooseSave(fileType_ + " (*.ted)|*.ted", TestDataFileNameFor(s_.doc.DocPath));
     if (!path || path->empty()) return;
-    SaveTestDataFile(*path, block_); // a file that cannot be written is ignored
+    // A file that cannot be written says so: the bench must not believe it saved.
+    if (!SaveTestDataFile(*path, block_)) s_.Show(kMsgFileError, Buttons::Ok, Icon::Exclamation);
 }
 
 } // namespace pz
