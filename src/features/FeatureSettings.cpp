@@ -1,5 +1,6 @@
 #include "features/FeatureSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "channels/ChannelTable.h"
@@ -192,7 +193,11 @@ std::optional<std::string> SetFeatureValue(Session& s, const std::string& name, 
     if (int n = IndexAfter(name, "FmPresets.", kFmPresetCount)) {
         auto typed =
             Typed(value, kFmEditLength, [](char c) { return AcceptFmChar(c) ? std::optional<char>(c) : std::nullopt; });
-        if (!typed) return Refused(name, value, "a frequency in MHz of up to 6 digits and \".\" (76 to 108), or empty");
+        // A typing mistake ("88..5") is refused, not stored as the band's edge.
+        const bool number = typed && (typed->empty() || (std::count(typed->begin(), typed->end(), '.') <= 1 &&
+                                                         typed->find_first_of("0123456789") != std::string::npos));
+        if (!typed || !number)
+            return Refused(name, value, "a frequency in MHz of up to 6 digits and \".\" (76 to 108), or empty");
         StoreFmPreset(s, n, *typed);
         return std::nullopt;
     }

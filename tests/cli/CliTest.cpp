@@ -156,6 +156,8 @@ TEST_F(CliTest, RadioWideSettingsByName) {
                    {"EmbMsg.Line.1", "\xC3\xA9", "printable ASCII"},
                    {"EmbMsg.Line.1", "ABCDEFGHIJKLMNOPQ", "up to 16"},
                    {"FmPresets.1", "1234567", "up to 6"},
+                   {"FmPresets.1", "88..5", "a frequency in MHz"},
+                   {"FmPresets.1", ".", "a frequency in MHz"},
                    {"FmPresets.21", "88", "unknown setting"}};
     for (const auto& r : refused) {
         EXPECT_EQ(Run({"set", file, r.name, r.value}), 1) << r.name;
