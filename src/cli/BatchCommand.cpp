@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "channels/ChannelTable.h"
+#include "codec/Frequency.h"
 #include "codec/TextHelpers.h"
 #include "codec/Tone.h"
 #include "session/Session.h"
@@ -221,6 +222,41 @@ BatchOptions ParseBatchOptions(const Session& s, const std::vector<std::string>&
     if (from != to) throw std::invalid_argument("--from and --to go together");
     if (o.File.empty()) throw std::invalid_argument("batch needs FILE");
     return o;
+}
+
+std::vector<std::string> BatchBandEdgeWarnings(const Session& s, const BatchRequest& r) {
+    const Band& band = s.band();
+    BatchRequest normal = r; // the steps as the batch uses them
+    NormaliseBatchInputs(s, normal);
+    int from = 1, to = 128;
+    if (!r.AllChannels) {
+        from = std::stoi(RangeBoxValue(r.From));
+        to = std::stoi(RangeBoxValue(r.To));
+        if (to < from) std::swap(from, to);
+    }
+    auto outside = [&](const std::string& start, const std::string& step, bool down, bool onlyChannels) {
+        const auto first = ParseNumber(start);
+        const double kHz = ParseNumber(step).value_or(0);
+        int count = 0;
+        for (int ch = from; first && ch <= to; ++ch) {
+            if (onlyChannels && FindChannel(s.doc.CodePlug, ch) < 0) continue;
+            const double k = ch - from;
+            const double f = down ? *first - kHz * k / 1000.0 : *first + kHz * k / 1000.0;
+            if (TenHzUnits(f) < TenHzUnits(band.BandLow) || TenHzUnits(f) > TenHzUnits(band.BandHigh)) ++count;
+        }
+        return count;
+    };
+    std::vector<std::string> warnings;
+    auto warn = [&](const char* option, int count) {
+        if (count == 0) return;
+        warnings.push_back(std::string(option) + ": " + std::to_string(count) +
+                           (count == 1 ? " channel is" : " channels are") + " outside the band " + band.BandText +
+                           " and " + (count == 1 ? "is" : "are") + " set to its edge");
+    };
+    if (r.Selected[kBatchRx]) warn("--rx", outside(r.RxStart, normal.RxStep, r.RxDown, false));
+    if (r.Selected[kBatchTx] && r.TxMode == BatchTxMode::Start)
+        warn("--tx", outside(r.TxStart, normal.TxStep, r.TxDown, !r.Selected[kBatchRx]));
+    return warnings;
 }
 
 } // namespace pz

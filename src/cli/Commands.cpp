@@ -155,7 +155,7 @@ std::string CheckedValue(const Session& s, int number, int code, const std::stri
     return value;
 }
 
-int CmdBatch(Session& s, const std::vector<std::string>& args) {
+int CmdBatch(Session& s, const std::vector<std::string>& args, std::ostream& err) {
     // The file comes first, so that the lists (the DTMF memories) are the document's.
     const std::string file = BatchFileArgument(args);
     if (file.empty()) throw CliError{"batch needs FILE", 2};
@@ -168,6 +168,8 @@ int CmdBatch(Session& s, const std::vector<std::string>& args) {
     }
     std::mt19937 generator(o.Seed ? *o.Seed : static_cast<unsigned>(std::random_device{}()));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const auto& line : BatchBandEdgeWarnings(s, o.Request))
+        err << "pzcps-cli: warning: " << line << "\n";
     ApplyBatch(s, o.Request, [&] { return unit(generator); });
     if (!SaveDocumentFile(s)) throw CliError{file + ": not saved"};
     return 0;
@@ -371,7 +373,7 @@ int RunCommand(Session& s, StreamPrompter& prompter, const std::string& command,
     if (command == "show") return CmdShow(s, rest, out);
     if (command == "set") return CmdSet(s, rest, out);
     if (command == "check") return CmdCheck(s, rest, out);
-    if (command == "batch") return CmdBatch(s, rest);
+    if (command == "batch") return CmdBatch(s, rest, err);
     if (command == "export") return TakeCsvOption(rest) ? CmdExportCsv(s, rest, out, err) : CmdExport(rest, out);
     if (command == "import") return TakeCsvOption(rest) ? CmdImportCsv(s, rest, err) : CmdImport(s, rest, err);
     if (command == "diff") return CmdDiff(s, rest, out);

@@ -384,6 +384,32 @@ TEST_F(CliTest, AReadIntoAMissingFolderStopsBeforeThePort) {
     EXPECT_EQ(err.find("serial port"), std::string::npos) << err;
 }
 
+// Frequencies a batch runs outside the band are set to its edge, as the
+// dialog does, and said so as set says so; the count is the channels moved.
+TEST_F(CliTest, BatchSaysWhichFrequenciesWentToTheBandEdge) {
+    ASSERT_EQ(Run({"new", "--model", "PZ-R70", "-o", file}), 0) << err; // 136 - 174 MHz
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Warning; // empty: none
+    } cases[] = {
+        {{"--from", "1", "--to", "16", "--rx", "446.00625,12.5"},
+         "pzcps-cli: warning: --rx: 16 channels are outside the band 136 - 174 MHz and are set to its edge\n"},
+        {{"--from", "1", "--to", "4", "--rx", "173.975,12.5"}, // 174.0 is inside
+         "pzcps-cli: warning: --rx: 1 channel is outside the band 136 - 174 MHz and is set to its edge\n"},
+        {{"--from", "1", "--to", "4", "--rx", "136.0125,12.5,down"},
+         "pzcps-cli: warning: --rx: 2 channels are outside the band 136 - 174 MHz and are set to its edge\n"},
+        {{"--from", "1", "--to", "3", "--tx", "start:180,25"},
+         "pzcps-cli: warning: --tx: 3 channels are outside the band 136 - 174 MHz and are set to its edge\n"},
+        {{"--from", "1", "--to", "16", "--rx", "145.5,12.5"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"batch", file};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        EXPECT_EQ(Run(args), 0) << err;
+        EXPECT_EQ(err, c.Warning);
+    }
+}
+
 TEST_F(CliTest, AnUnknownBandNamesTheModelsBands) {
     EXPECT_EQ(Run({"new", "--model", "PZ-R915", "--band", "400 - 470 MHz", "-o", file}), 1);
     EXPECT_NE(err.find("(its bands: \"245 - 245.9875 MHz\", \"244 - 247.9875 MHz\")"), std::string::npos) << err;
