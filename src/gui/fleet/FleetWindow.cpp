@@ -99,8 +99,9 @@ FleetWindow::FleetWindow(Session& s, FileChooser& chooser, QWidget* parent)
     setObjectName("FleetWindow");
     Guarded(s_, "FleetWindow_Load", [&] { BuildWindow(); });
     RefreshPorts();
+    // The list follows the system while the window is shown.
     connect(&portRefresh_, &QTimer::timeout, this, &FleetWindow::RefreshPorts);
-    portRefresh_.start(1000);
+    portRefresh_.setInterval(1000);
     clock_.setInterval(1000);
     connect(&clock_, &QTimer::timeout, this, &FleetWindow::ShowCounters);
     SetRunning(false);
@@ -507,6 +508,17 @@ void FleetWindow::ShowRecent() {
         }
     }
     recent_->resizeColumnsToContents();
+}
+
+void FleetWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshPorts();
+    portRefresh_.start();
+}
+
+void FleetWindow::hideEvent(QHideEvent* event) {
+    portRefresh_.stop();
+    QWidget::hideEvent(event);
 }
 
 void FleetWindow::closeEvent(QCloseEvent* event) {
