@@ -235,6 +235,10 @@ TEST_F(FleetCliTest, CtrlCEndsBothRunningWritesWithEnd) {
     interrupter.join();
     EXPECT_EQ(rc, 130) << cli.err;
     for (auto* c : {&a, &b}) {
+        // The last END may still be on its way through the cable when the
+        // command returns: the radio is given a moment to take it.
+        for (int i = 0; i < 400 && c->With([](sim::RadioSim& r) { return r.EndsReceived(); }) < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto [writes, ends] = c->With([](sim::RadioSim& r) {
             return std::pair{r.WritesStored(), r.EndsReceived()};
         });
