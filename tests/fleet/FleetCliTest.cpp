@@ -225,26 +225,34 @@ TEST_F(FleetCliTest, CtrlCEndsBothRunningWritesWithEnd) {
         c->radio.faults.ReplyDelayMs = 4; // a write then takes over a second
     a.Start(Plan(2, 1));
     b.Start(Plan(2, 101));
+    bool bothWriting = false;
     std::thread interrupter([&] {
         auto writing = [](Cable& c) { return c.With([](sim::RadioSim& r) { return r.WritesStored(); }) > 20; };
-        for (int i = 0; i < 3000 && !(writing(a) && writing(b)); ++i)
+        // Ctrl+C once both radios are being written. However late one of
+        // them starts (a loaded machine), the other cannot finish first: once
+        // it is writing it answers slowly (well within the reply time-out)
+        // until the other one is writing too.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(bothWriting = writing(a) && writing(b)) && std::chrono::steady_clock::now() < giveUp) {
+            for (auto* c : {&a, &b})
+                if (writing(*c)) c->With([](sim::RadioSim& r) { return r.faults.ReplyDelayMs = 20; });
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         ::kill(::getpid(), SIGINT);
     });
     const int rc = cli.Run({"fleet", file, "--port", a.Dev(), "--port", b.Dev(), "--log", log});
     interrupter.join();
+    ASSERT_TRUE(bothWriting) << "the radios were not both written within a minute:\n" << cli.err;
     EXPECT_EQ(rc, 130) << cli.err;
     for (auto* c : {&a, &b}) {
-        // The last END may still be on its way through the cable when the
-        // command returns: the radio is given a moment to take it.
-        for (int i = 0; i < 400 && c->With([](sim::RadioSim& r) { return r.EndsReceived(); }) < 2; ++i)
+        // One END after the radio was identified, one that ended the write;
+        // the last reaches the radio after the command has ended.
+        auto ends = [c] { return c->With([](sim::RadioSim& r) { return r.EndsReceived(); }); };
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ends() < 2 && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const auto [writes, ends] = c->With([](sim::RadioSim& r) {
-            return std::pair{r.WritesStored(), r.EndsReceived()};
-        });
-        EXPECT_LT(writes, 304);
-        // One END after the radio was identified, one that ended the write.
-        EXPECT_EQ(ends, 2);
+        EXPECT_EQ(ends(), 2);
+        EXPECT_LT(c->With([](sim::RadioSim& r) { return r.WritesStored(); }), 304);
     }
     const auto rows = LogRows();
     ASSERT_EQ(rows.size(), 2u);

@@ -209,9 +209,10 @@ TEST(FeatureWindows, BatchDialogAppliesToTheGridAndKeepsItsChoice) {
     ASSERT_EQ(bytes.size(), 21u) << "the choice survives in BatchFun.ini";
     EXPECT_EQ(bytes[kBatchRx], 1);
     EXPECT_EQ(bytes[kBatchName], 0);
-    // The whole batch is one step back.
-    QTest::qWait(150);
-    EXPECT_EQ(f.main->Menu("mnuUndo")->text().toStdString(), "&Undo Batch Channel Settings");
+    // The whole batch is one step back, recorded once the program is idle.
+    EXPECT_TRUE(
+        WaitFor([&] { return f.main->Menu("mnuUndo")->text().toStdString() == "&Undo Batch Channel Settings"; }, 20000))
+        << f.main->Menu("mnuUndo")->text().toStdString();
     f.main->Menu("mnuUndo")->trigger();
     EXPECT_EQ(grid->CellText(5, 1), "");
     EXPECT_EQ(grid->CellText(8, 1), "");
@@ -222,17 +223,20 @@ TEST(FeatureWindows, UndoAndRedoFromEveryKindOfChange) {
     ChannelGrid* grid = f.main->ChannelWindow();
     QAction* undo = f.main->Menu("mnuUndo");
     QAction* redo = f.main->Menu("mnuRedo");
+    // A change is recorded for undo once the program goes idle after it.
+    auto recordedAs = [&](const char* text) {
+        return WaitFor([&] { return undo->text().toStdString() == text; }, 20000);
+    };
     EXPECT_FALSE(undo->isEnabled());
     // A paste through the channel menu.
     grid->MoveTo(1, 1);
     f.main->ToolButton("CHCopy")->trigger();
-    QTest::qWait(60);
+    ASSERT_TRUE(WaitFor([&] { return f.s.clipboard.ClipboardFull; }, 20000));
     grid->MoveTo(4, 1);
     f.s.habits.PasteNoPrompt = true;
     f.main->Menu("MnuCHPaste")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return grid->CellText(4, 1) == "245.50000"; }));
-    QTest::qWait(150); // the idle beat records the change
-    EXPECT_EQ(undo->text().toStdString(), "&Undo Paste 4");
+    ASSERT_TRUE(WaitFor([&] { return grid->CellText(4, 1) == "245.50000"; }, 20000));
+    EXPECT_TRUE(recordedAs("&Undo Paste 4")) << undo->text().toStdString();
     undo->trigger();
     EXPECT_EQ(grid->CellText(4, 1), "");
     EXPECT_EQ(redo->text().toStdString(), "&Redo Paste 4");
@@ -241,11 +245,9 @@ TEST(FeatureWindows, UndoAndRedoFromEveryKindOfChange) {
 
     // A feature window's change, undone while the window shows it.
     auto* opt = qobject_cast<OptionsWindow*>(f.main->OpenFeatureWindow("N2"));
-    QTest::qWait(150); // the idle beat records the change
     Choose(opt->List(19), 3);
-    QTest::qWait(150); // the idle beat records the change
     EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 3);
-    EXPECT_EQ(undo->text().toStdString(), "&Undo Optional Features");
+    EXPECT_TRUE(recordedAs("&Undo Optional Features")) << undo->text().toStdString();
     QTest::keyClick(f.main.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.s.doc.CodePlug.Features.OptFeatures.Tot, 0);
     EXPECT_EQ(opt->List(19)->currentIndex(), 0) << "the open window shows the undone value";
@@ -262,7 +264,7 @@ TEST(FeatureWindows, UndoAndRedoFromEveryKindOfChange) {
     r.To = "20";
     f.s.history.NameNextChange("Batch");
     ApplyBatch(f.s, r, [] { return 0.5; });
-    QTest::qWait(150); // the idle beat records the change
+    EXPECT_TRUE(recordedAs("&Undo Batch")) << undo->text().toStdString();
     undo->trigger();
     EXPECT_EQ(FindChannel(f.s.doc.CodePlug, 15), -1) << "the whole batch goes at once";
     EXPECT_EQ(grid->CellText(15, 1), "");

@@ -25,6 +25,7 @@
 
 #include "GuiSupport.h"
 #include "gui/app/AboutDialog.h"
+#include "gui/app/ImportChannelsDialog.h"
 #include "gui/app/LanguageDialog.h"
 #include "gui/channels/ChannelEditDialog.h"
 #include "gui/channels/PreferencesDialog.h"
@@ -33,9 +34,11 @@
 #include "gui/fleet/FleetWindow.h"
 #include "gui/link/LinkWindows.h"
 #include "gui/service/TestDataWindow.h"
+#include "link/Transfer.h"
 
 using namespace pz;
 using pz::test::GuiFixture;
+using pz::test::WaitFor;
 
 namespace {
 
@@ -162,6 +165,7 @@ std::vector<std::pair<QString, Opener>> Dialogs() {
         {"test data", [](GuiFixture& f) { return new TestDataWindow(f.s, f.chooser, f.main.get()); }},
         {"transfer", [](GuiFixture& f) { return new TransferWindow(f.s, f.main->Transfer(), f.main.get()); }},
         {"fleet", [](GuiFixture& f) { return new FleetWindow(f.s, f.chooser, f.main.get()); }},
+        {"import channels", [](GuiFixture& f) { return new ImportChannelsDialog(f.s, f.main.get()); }},
     };
 }
 
@@ -228,6 +232,27 @@ TEST(WindowTexts, EveryWindowFitsItsTextsInBothLanguages) {
         emit mode->activated(1);
         QTest::qWait(1);
         CheckFits(lang + "options, channel number", options);
+
+        // The radio information, as a read of it shows it.
+        f.main->Transfer().hooks.ShowRadioInfo();
+        QWidget* info = f.main->RadioInformation();
+        ASSERT_NE(info, nullptr);
+        QTest::qWait(1);
+        CheckFits(lang + "radio information", info);
+        info->parentWidget()->close();
+        ASSERT_TRUE(WaitFor([&] { return f.main->RadioInformation() == nullptr; }));
+
+        // The list report, as an import with a skipped row and a changed value shows it.
+        f.install.WriteText(f.install.File("fit.csv"), "Location,Frequency,Name\n7,245.25,seven\n8,999,FAR\n");
+        f.chooser.openPath = f.install.File("fit.csv").string();
+        pz::test::WhenModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); }, "ImportChannelsDialog");
+        f.main->ImportChannelsCommand();
+        QWidget* report = f.main->ReportWindow();
+        ASSERT_NE(report, nullptr);
+        QTest::qWait(1);
+        CheckFits(lang + "list report", report);
+        report->close();
+        ASSERT_TRUE(WaitFor([&] { return f.main->ReportWindow() == nullptr; }));
     }
     InLanguage(f, 1);
 }
