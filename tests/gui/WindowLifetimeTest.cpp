@@ -144,3 +144,31 @@ TEST(WindowLifetime, PastingObeysTheKeyRules) {
     ASSERT_TRUE(grid->findChild<QLineEdit*>("Text2")->isVisible());
     EXPECT_EQ(paste(grid->findChild<QLineEdit*>("Text2"), "a.bc1"), "ABC1");
 }
+
+// A window asked for again while it is still closing (its frame not yet
+// deleted, as within one command that closes and reopens windows) is there
+// afterwards, not activated on its way out.
+TEST(WindowLifetime, AWindowAskedForWhileItClosesIsThereAfterwards) {
+    GuiFixture f;
+    for (const char* key : {"N2", "N3", "N4", "N6"}) {
+        SCOPED_TRACE(key);
+        QWidget* w = f.main->OpenFeatureWindow(key);
+        ASSERT_NE(w, nullptr);
+        pz::test::Idle();
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        f.main->OpenFeatureWindow(key);
+        pz::test::Idle();
+        pz::test::Idle();
+        ASSERT_NE(f.main->FeatureWindow(key), nullptr);
+        EXPECT_TRUE(f.main->FeatureWindow(key)->isVisible());
+        EXPECT_EQ(f.main->MdiArea()->activeSubWindow(), f.main->FeatureWindow(key)->parentWidget());
+    }
+    f.main->OpenChannelWindow();
+    pz::test::Idle();
+    qobject_cast<QMdiSubWindow*>(f.main->ChannelWindow()->parentWidget())->close();
+    f.main->OpenChannelWindow();
+    pz::test::Idle();
+    pz::test::Idle();
+    ASSERT_NE(f.main->ChannelWindow(), nullptr);
+    EXPECT_TRUE(f.main->ChannelWindow()->isVisible());
+}

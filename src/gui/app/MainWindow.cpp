@@ -136,7 +136,9 @@ ChannelGrid* MainWindow::ChannelWindow() const {
 }
 
 ChannelGrid* MainWindow::OpenChannelWindow() {
-    if (channelSub_ && ChannelWindow()) {
+    // A frame that is closing (no longer in the area, not yet deleted) is no
+    // open window: a new one is made.
+    if (channelSub_ && ChannelWindow() && mdi_->subWindowList().contains(channelSub_)) {
         mdi_->setActiveSubWindow(channelSub_);
         return ChannelWindow();
     }
@@ -207,7 +209,7 @@ QWidget* MainWindow::FeatureWindow(const std::string& key) const {
 // made, shown and the document windows are cascaded.
 QWidget* MainWindow::OpenFeatureWindow(const std::string& key) {
     QPointer<QMdiSubWindow>& sub = featureSubs_[key];
-    if (sub && sub->widget()) {
+    if (sub && sub->widget() && mdi_->subWindowList().contains(sub)) {
         mdi_->setActiveSubWindow(sub);
         return sub->widget();
     }
