@@ -1,5 +1,7 @@
 #include "cli/CliSupport.h"
 
+#include <unistd.h>
+
 #include "app/Defaults.h"
 #include "app/DocumentFile.h"
 #include "cli/OneLine.h"
@@ -16,7 +18,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <memory>
 
 namespace pz {
 
@@ -188,10 +192,19 @@ LinkRun::LinkRun(Session& s, StreamPrompter& prompter, const LinkOptions& o, std
     : port(PortDevice(s, o.Port)), transfer(s, port, timer), err_(err), prompter_(prompter) {
     s.transfer.EnteredPassword = o.Password;
     transfer.hooks.AskPassword = [&o] { return o.PasswordGiven; };
-    progress_ = s.changes.Subscribe([this, &prompter](const ChangeEvent& e) {
+    // On a terminal the percentage is rewritten in place; into a file or a
+    // pipe (a log, a script) every tenth percent is a line of its own.
+    const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    auto last = std::make_shared<int>(-1); // the listener may be called through copies
+    progress_ = s.changes.Subscribe([this, &prompter, terminal, last](const ChangeEvent& e) {
         if (e.What != Change::TransferProgress) return;
-        err_ << "\rpzcps-cli: " << e.Number << "%" << std::flush;
-        prompter.progressLine = true;
+        if (terminal) {
+            err_ << "\rpzcps-cli: " << e.Number << "%" << std::flush;
+            prompter.progressLine = true;
+        } else if (e.Number / 10 != *last / 10) {
+            *last = e.Number;
+            err_ << "pzcps-cli: " << e.Number << "%\n" << std::flush;
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 // The real program code against the simulated radio over a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -52,6 +53,10 @@ TEST_F(PtyLinkTest, WriteReadAndInformation) {
     StartRadio();
     ASSERT_EQ(Run({"write", "--port", Dev(), file}), 0) << err;
     EXPECT_NE(err.find("100%"), std::string::npos);
+    // Not a terminal: the progress is a few whole lines, not a line rewritten.
+    EXPECT_NE(err.find("pzcps-cli: 50%\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 13) << err;
     EXPECT_NE(err.find("Writing to the radio completed."), std::string::npos);
 
     auto copy = install.File("copy.dat").string();
