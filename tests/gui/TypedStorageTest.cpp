@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
 #include "codec/TextHelpers.h"
+#include "gui/channels/ChannelEditDialog.h"
 #include "gui/channels/ChannelGrid.h"
 #include "gui/features/BatchDialog.h"
 #include "gui/features/DtmfWindow.h"
@@ -75,6 +77,44 @@ TEST(TypedStorage, PowerOnTextKeepsWhatTheKeyRuleRefuses) {
     Press(Qt::Key_Backspace);
     Type("x");
     EXPECT_EQ(Bytes(opt.PowerOnText), "AxB.C7      ");
+}
+
+// The name in the edit dialog and the power-on text are rows of boxes of one
+// character each: a paste fills the boxes from the one pasted into on, and a
+// character typed into a filled box takes its place.
+TEST(TypedStorage, RowsOfOneCharacterBoxesTakeAPasteAndTypingOver) {
+    GuiFixture f;
+    auto& opt = f.s.doc.CodePlug.Features.OptFeatures;
+    auto paste = [](const char* text) {
+        QApplication::clipboard()->setText(text);
+        Press(Qt::Key_Insert, Qt::ShiftModifier);
+    };
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
+    pz::test::Activate(dialog);
+    ClickInto(dialog->NameBox(0));
+    Type("q");
+    paste("ab-c1xyz");
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].Name), "QABC1")
+        << "the rest of the name comes from the paste, refused characters left out";
+    ClickInto(dialog->NameBox(2));
+    Type("z");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].Name), "QAZC1");
+    dialog->close();
+
+    auto* w = qobject_cast<OptionsWindow*>(f.main->OpenFeatureWindow("N2"));
+    ASSERT_NE(w, nullptr);
+    pz::test::Activate(f.main.get());
+    ClickInto(w->PowerOnBox(3));
+    paste("hi-there");
+    EXPECT_EQ(Bytes(opt.PowerOnText), "   hithere  ");
+    EXPECT_EQ(QApplication::focusWidget(), w->PowerOnBox(10)) << "typing goes on after the pasted text";
+    ClickInto(w->PowerOnBox(4));
+    Type("o");
+    EXPECT_EQ(Bytes(opt.PowerOnText), "   hothere  ");
+    ClickInto(w->PowerOnBox(9));
+    paste("1234");
+    EXPECT_EQ(Bytes(opt.PowerOnText), "   hother123") << "what goes past the last box is left out";
 }
 
 TEST(TypedStorage, MessageLineKeepsItsGbkBytes) {

@@ -94,8 +94,7 @@ ChannelEditDialog::ChannelEditDialog(Session& s, MainWindow& main) : QDialog(&ma
     offsetShown_ = s_.habits.UseOffsetFre;
     FilterTyping(transmitBox_, [this, keep](char c) { return keep(AcceptFrequencyChar(c, offsetShown_), c); });
     FilterTyping(idCodeBox_, [keep](char c) { return keep(AcceptDigitChar(c), c); });
-    for (QLineEdit* n : nameBoxes_)
-        FilterTyping(n, AcceptNameChar);
+    FilterTypingRow({nameBoxes_, nameBoxes_ + 5}, AcceptNameChar);
     connect(receiveBox_, &QLineEdit::textEdited, this, [this] { dirty_[0] = true; });
     connect(transmitBox_, &QLineEdit::textEdited, this, [this] { dirty_[1] = true; });
     connect(idCodeBox_, &QLineEdit::textEdited, this, [this] { dirty_[3] = true; });

@@ -62,10 +62,10 @@ OptionsWindow::OptionsWindow(Session& s, QWidget* parent) : QWidget(parent), s_(
         powerOnBoxes_[k]->setFixedWidth(22);
         powerOnBoxes_[k]->setAlignment(Qt::AlignCenter);
         powerOnBoxes_[k]->setContextMenuPolicy(Qt::NoContextMenu);
-        FilterTyping(powerOnBoxes_[k], AcceptPowerOnChar);
         connect(powerOnBoxes_[k], &QLineEdit::textEdited, this, [this, k] { PowerOnBoxEdited(k); });
         texts->addWidget(powerOnBoxes_[k]);
     }
+    FilterTypingRow({powerOnBoxes_.begin(), powerOnBoxes_.end()}, AcceptPowerOnChar);
     texts->addStretch(1);
     // The display option shares the display mode's row, right of it; its
     // place is kept while it is hidden, so showing it squeezes nothing.

@@ -18,6 +18,9 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -68,7 +71,8 @@ namespace {
 // shows the document's characters as they are.
 class CharRuleFilter : public QObject {
   public:
-    CharRuleFilter(CharRule rule, QLineEdit* box) : QObject(box), rule_(std::move(rule)), box_(box) {}
+    CharRuleFilter(CharRule rule, QLineEdit* box, std::vector<QLineEdit*> row = {})
+        : QObject(box), rule_(std::move(rule)), box_(box), row_(std::move(row)) {}
 
     // The characters of a text that the rule lets in, as the rule changes them.
     QString Kept(const QString& text) const {
@@ -100,6 +104,8 @@ class CharRuleFilter : public QObject {
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
             if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127) return false;
             const QString kept = Kept(text);
+            // A box of a row holds one character: the one typed takes its place.
+            if (!row_.empty() && !kept.isEmpty() && !box_->hasSelectedText()) box_->selectAll();
             if (kept == text) return false;
             if (!kept.isEmpty()) {
                 // The key as the rule made it (a letter made capital), through the box's own handling.
@@ -132,11 +138,25 @@ class CharRuleFilter : public QObject {
   private:
     void InsertFiltered(const QString& text) {
         const QString kept = Kept(text);
-        if (!kept.isEmpty() && !box_->isReadOnly()) box_->insert(kept);
+        if (kept.isEmpty() || box_->isReadOnly()) return;
+        if (row_.empty()) {
+            box_->insert(kept);
+            return;
+        }
+        // Into a row of one-character boxes the text goes from this box on,
+        // a character a box, as typing it would put it.
+        auto at = std::find(row_.begin(), row_.end(), box_);
+        for (const QChar c : kept) {
+            if (at == row_.end() || !(*at)->isEnabled() || (*at)->isReadOnly()) break;
+            (*at)->selectAll();
+            (*at)->insert(QString(c));
+            ++at;
+        }
     }
 
     CharRule rule_;
     QLineEdit* box_;
+    std::vector<QLineEdit*> row_;
     bool resending_ = false;
 };
 
@@ -145,6 +165,13 @@ class CharRuleFilter : public QObject {
 void FilterTyping(QLineEdit* box, CharRule rule) {
     box->setAcceptDrops(false);
     box->installEventFilter(new CharRuleFilter(std::move(rule), box));
+}
+
+void FilterTypingRow(const std::vector<QLineEdit*>& boxes, const CharRule& rule) {
+    for (QLineEdit* box : boxes) {
+        box->setAcceptDrops(false);
+        box->installEventFilter(new CharRuleFilter(rule, box, boxes));
+    }
 }
 
 } // namespace pz

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "session/Session.h"
 
@@ -58,6 +59,11 @@ OkCancelButtons AddOkCancelRow(const Session& s, QWidget* window, QBoxLayout* la
 // never filtered: it shows the document's characters as they are.
 using CharRule = std::function<std::optional<char>(char)>;
 void FilterTyping(QLineEdit* box, CharRule rule);
+// The same for a row of one-character boxes that together hold one text (a
+// channel name, the power-on text): a character typed into a filled box
+// takes its place, and a paste fills the boxes from the one pasted into on,
+// a character a box, as typing the characters would.
+void FilterTypingRow(const std::vector<QLineEdit*>& boxes, const CharRule& rule);
 
 // Enter in any text box, drop-down or check box of the window moves the
 // focus on as Tab does, and is consumed.
