@@ -433,3 +433,46 @@ TEST(Keyboard, TypingReachesTheGridHoweverItGetsTheFocusBack) {
             EXPECT_EQ(RxFreq(f.s, 3), "24530000") << place;
         }
 }
+
+// A window opened from the tree takes the keyboard, however the tree is
+// used: a double click (its first click opens the window, its second puts the
+// focus back into the tree), a click on the window that is already open, or
+// Enter on the node.
+TEST(Keyboard, AWindowOpenedFromTheTreeTakesTheTyping) {
+    GuiFixture f;
+    Activate(f.main.get());
+    QTreeWidget* tree = f.main->Tree();
+    auto node = [&](const char* key) {
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->data(0, Qt::UserRole).toString() == key) return root->child(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    auto doubleClick = [&](const char* key) {
+        const QPoint at = tree->viewport()->mapTo(f.main.get(), tree->visualItemRect(node(key)).center());
+        QTest::mouseDClick(f.main->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        Idle();
+    };
+    doubleClick("N3");
+    ASSERT_NE(f.main->FeatureWindow("N3"), nullptr);
+    TypeKeys("88.5");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.FmPresets[0].Freq), "08850000");
+
+    doubleClick("N6");
+    TypeKeys("HI");
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Features.EmbMsg.Line[0]), "HI");
+
+    // The channel window, open all along.
+    Click(tree->viewport(), tree->visualItemRect(node("N1")).center());
+    Idle();
+    TypeKeys("245.3");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(RxFreq(f.s, 1), "24530000");
+
+    tree->setFocus();
+    tree->setCurrentItem(node("N3"));
+    Press(Qt::Key_Return);
+    Idle();
+    EXPECT_TRUE(f.main->FeatureWindow("N3")->isAncestorOf(QApplication::focusWidget()));
+}

@@ -117,14 +117,36 @@ MainWindow::~MainWindow() {
 void MainWindow::TreeClicked(QTreeWidgetItem* item) {
     if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
     const QString key = item->data(0, Qt::UserRole).toString();
+    if (key == "N7") {
+        ReadRadioInformation();
+        return;
+    }
+    if (key == "N11") {
+        ShowTestData();
+        return;
+    }
     if (key == "N1")
         OpenChannelWindow();
-    else if (key == "N7")
-        ReadRadioInformation();
-    else if (key == "N11")
-        ShowTestData();
     else
         OpenFeatureWindow(S(key));
+    // The window opened or brought to the front takes the keyboard: a window
+    // that already was the active one (the second click of a double click, a
+    // click on the open channel window) is not given it by the frame.
+    FocusActiveWindow();
+}
+
+void MainWindow::FocusActiveWindow() {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    QWidget* window = sub ? sub->widget() : nullptr;
+    if (!window || window->isAncestorOf(QApplication::focusWidget())) return;
+    auto takes = [window](QWidget* w) {
+        return w && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    // Where the window's focus last was, else its first control.
+    QWidget* target = window->focusWidget();
+    for (QWidget* w = window->nextInFocusChain(); !takes(target) && w && w != window; w = w->nextInFocusChain())
+        if (takes(w)) target = w;
+    if (takes(target)) target->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::FollowActiveWindow() {

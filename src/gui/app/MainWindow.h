@@ -167,6 +167,7 @@ class MainWindow : public QMainWindow {
     void OnNewDocumentDue();
     void RunPendingChannelCommand();
     void TreeClicked(QTreeWidgetItem* item);
+    void FocusActiveWindow();
     void AfterDocumentShown();
     void SetUpLink();
     void OnReadFinished();
