@@ -131,6 +131,8 @@ void TransferController::Send(const SentFrame& frame) {
     if (settleBeforeNext_) {
         settleBeforeNext_ = false;
         settling_ = true;
+        settleHeard_ = false;
+        settleWaits_ = 0;
         pendingSend_ = frame;
         assembler_.Reset();
         timer_.Start(kSettleMs);
@@ -166,8 +168,9 @@ void TransferController::SendPasswordRequest() {
 void TransferController::OnBytes(const uint8_t* data, std::size_t size) {
     if (!receiving_ || !Active()) return;
     if (settling_) {
-        // A late answer to a copy sent earlier: dropped, and the quiet starts again.
-        timer_.Start(kSettleMs);
+        // A late answer to a copy sent earlier: dropped, and the line must
+        // then be quiet for a whole wait.
+        settleHeard_ = true;
         return;
     }
     auto reply = assembler_.Add(data, size);
@@ -448,6 +451,11 @@ void TransferController::OnWaitTimeout() {
     timer_.Stop();
     if (!Active()) return;
     if (settling_) {
+        if (settleHeard_ && ++settleWaits_ < kSettleMostWaits) {
+            settleHeard_ = false;
+            timer_.Start(kSettleMs);
+            return;
+        }
         settling_ = false;
         SendNow(pendingSend_);
         return;

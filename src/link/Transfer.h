@@ -24,6 +24,10 @@ inline constexpr int kReplyTimeoutMs = 150;
 // this long, and what arrives meanwhile is dropped, so that no answer can be
 // taken for the next frame's.
 inline constexpr int kSettleMs = 150;
+// A line that is still not quiet after this many such waits is not settling
+// (another device chatters on the cable): the frame then goes anyway, and its
+// own reply time-out and repeats decide, so that the transfer comes to an end.
+inline constexpr int kSettleMostWaits = 5;
 // The steps of a transfer, by the numbers the radio's own software used. A
 // radio-information read asks for the identity at step 3 and reads at step 5.
 enum TransferStepValue : int {
@@ -167,6 +171,8 @@ class TransferController {
     bool resentAfterTimeout_ = false; // the frame in flight was sent again on a time-out
     bool settleBeforeNext_ = false;   // the next frame waits for a quiet line
     bool settling_ = false;           // waiting for the quiet line; pendingSend_ goes then
+    bool settleHeard_ = false;        // bytes came during the present wait for quiet
+    int settleWaits_ = 0;             // waits for quiet so far
     SentFrame pendingSend_;
     int handshakeAttempts_ = 0;
     int identityRetries_ = kIdentityTries;

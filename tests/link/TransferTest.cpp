@@ -143,6 +143,44 @@ TEST_F(TransferTest, NoAckAfterEndIsNotAnError) {
     EXPECT_EQ(Ids(), std::vector<int>{kMsgReadDone});
 }
 
+// Another device chattering on the cable, a byte every 50 ms: after a
+// repeated request the next frame waits for a quiet line, which never comes.
+// The wait for quiet is bounded: the transfer goes on and ends, and the
+// bytes read are the radio's.
+TEST_F(TransferTest, ALineThatNeverFallsQuietDoesNotHoldTheTransferUp) {
+    struct ClockTimer : LinkTimer {
+        int now = 0, deadline = -1;
+        void Start(int ms) override { deadline = now + ms; }
+        void Stop() override { deadline = -1; }
+    } clock;
+    TransferController chatty(f.s, port, clock);
+    chatty.hooks.ReadSucceeded = [&] { chatty.CompleteRead(); };
+    radio.faults.FailBlock = 0x0100; // its first reply is lost: it is asked for again
+    radio.faults.FailBlockTimes = 1;
+    ASSERT_TRUE(chatty.BeginRead());
+    chatty.Run();
+    const uint8_t noise = 0x55;
+    int nextNoise = 50;
+    while (chatty.Active() && clock.now < 600000) {
+        if (!port.pending.empty()) {
+            Bytes chunk(port.pending.begin(), port.pending.end());
+            port.pending.clear();
+            chatty.OnBytes(chunk.data(), chunk.size());
+        } else if (clock.deadline >= 0 && clock.deadline <= nextNoise) {
+            clock.now = clock.deadline;
+            chatty.OnWaitTimeout();
+        } else {
+            clock.now = nextNoise;
+            nextNoise += 50;
+            chatty.OnBytes(&noise, 1);
+        }
+    }
+    ASSERT_FALSE(chatty.Active()) << "still waiting for a quiet line after ten minutes";
+    EXPECT_LE(clock.now, 150 + kSettleMostWaits * kSettleMs + 150) << "one lost reply, then a bounded wait";
+    EXPECT_TRUE(chatty.LastSucceeded());
+    EXPECT_EQ(FieldValue(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 2)].RxFreq), "24511250");
+}
+
 TEST_F(TransferTest, FeatureBitsRefuseAWrite) {
     for (auto [bits, message] : {std::pair{0x08, kMsgWriteProtected}, std::pair{0x04, kMsgWriteRefused}}) {
         radio.FeatureBits = static_cast<uint8_t>(bits);
