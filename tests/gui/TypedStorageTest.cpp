@@ -203,6 +203,55 @@ TEST(TypedStorage, FmPresetVisitedIsStoredAndTheOptionsFollow) {
     EXPECT_TRUE(fmList->isEnabled());
 }
 
+// A range box emptied with Backspace or Delete to type a new number takes
+// that number: before, the emptied box became 1 at once, and 64 typed after
+// it gave 164, corrected to 128.
+TEST(TypedStorage, BatchRangeTypedAfterEmptyingTheBox) {
+    GuiFixture f;
+    for (int n = 1; n <= 8; ++n)
+        SetChannelCell(f.s, n, kColRxFreq, "245.5");
+    BatchDialog d(f.s, f.main.get());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>("CommandSelNone"), Qt::LeftButton);
+    QCheckBox* power = d.AttributeCheck(kBatchPower);
+    QTest::mouseClick(power, Qt::LeftButton, Qt::NoModifier, QPoint(6, power->height() / 2));
+    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+    d.Option(1, 1)->click();
+    ClickInto(d.RangeBox(0));
+    Press(Qt::Key_End);
+    Press(Qt::Key_Backspace);
+    Type("3");
+    EXPECT_EQ(d.RangeBox(0)->text(), "3");
+    ClickInto(d.RangeBox(1));
+    Press(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Delete);
+    EXPECT_EQ(d.RangeBox(1)->text(), "");
+    Type("5");
+    EXPECT_EQ(d.RangeBox(1)->text(), "5");
+    Type("00");
+    EXPECT_EQ(d.RangeBox(1)->text(), "128") << "a number above the channels is still corrected as it is typed";
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Backspace);
+    Type("6");
+    QTest::mouseClick(d.findChild<QPushButton*>("CommandApply"), Qt::LeftButton);
+    const int high = f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 2)].TxPower;
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, n)].TxPower == high, n < 3 || n > 6)
+            << "channel " << n;
+    // An emptied box left empty is 1 once it is left.
+    ClickInto(d.RangeBox(0));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Delete);
+    ClickInto(d.RangeBox(1));
+    EXPECT_EQ(d.RangeBox(0)->text(), "1");
+    d.close();
+}
+
 TEST(TypedStorage, BatchNumberedNamesAreCapitals) {
     GuiFixture f;
     BatchDialog d(f.s, f.main.get());

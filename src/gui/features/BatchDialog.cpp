@@ -90,9 +90,16 @@ BatchDialog::BatchDialog(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         rangeBoxes_[i]->setMaxLength(3);
         rangeBoxes_[i]->setFixedWidth(48);
         FilterTyping(rangeBoxes_[i], [](char c) { return KeyRule(Keys::Digits, c); });
+        // Corrected as it is typed; a box emptied to type a new number stays
+        // empty until it is left (Apply takes an empty box as 1).
         connect(rangeBoxes_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            if (t.isEmpty()) return;
             const QString corrected = Q(RangeBoxValue(S(t)));
             if (corrected != t) rangeBoxes_[i]->setText(corrected);
+        });
+        connect(rangeBoxes_[i], &QLineEdit::editingFinished, this, [this, i] {
+            const QString corrected = Q(RangeBoxValue(S(rangeBoxes_[i]->text())));
+            if (corrected != rangeBoxes_[i]->text()) rangeBoxes_[i]->setText(corrected);
         });
     }
     for (int i = 0; i < 10; ++i) {
