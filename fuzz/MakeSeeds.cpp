@@ -45,7 +45,8 @@ void Put(const fs::path& file, const std::string& text) {
 }
 
 void NewOf(Session& s, const std::string& model, const std::string& band) {
-    s.paths = Paths::ForAppDir("/nonexistent/pzcps-fuzz/V200");
+    s.paths = Paths::ForAppDir(PZ_FUZZ_APP_DIR);
+    s.paths.UserDir = "/nonexistent/pzcps-fuzz";
     s.versions.VersionPairs = {{"V200", "V200"}};
     SetModelBand(s.doc, PlatformOfModel(model), band);
     NewDocument(s);
