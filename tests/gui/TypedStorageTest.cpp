@@ -117,6 +117,31 @@ TEST(TypedStorage, RowsOfOneCharacterBoxesTakeAPasteAndTypingOver) {
     EXPECT_EQ(Bytes(opt.PowerOnText), "   hother123") << "what goes past the last box is left out";
 }
 
+// A channel name read from a radio in its own code page (GBK) shows its
+// characters in the grid and the edit dialog, and looking at it stores nothing.
+TEST(TypedStorage, ChannelNameInTheRadiosCodePage) {
+    GuiFixture f;
+    auto name = [&] { return Bytes(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].Name); };
+    SetField(f.s.doc.CodePlug.Channels[FindChannel(f.s.doc.CodePlug, 1)].Name, "\xD6\xD0\xCE\xC4"
+                                                                               "A");
+    SetChannelCell(f.s, 1, kColTxPower, "0"); // the row is drawn anew
+    ChannelGrid* grid = f.main->ChannelWindow();
+    EXPECT_EQ(grid->CellText(1, kColName), QString::fromUtf8("中文A"));
+    ChannelEditDialog* dialog = f.main->OpenEditDialog();
+    EXPECT_EQ(dialog->NameBox(0)->text(), QString::fromUtf8("中"));
+    EXPECT_EQ(dialog->NameBox(1)->text(), QString::fromUtf8("文"));
+    EXPECT_EQ(dialog->NameBox(2)->text(), "A");
+    EXPECT_EQ(dialog->NameBox(3)->text(), "");
+    pz::test::Activate(dialog);
+    ClickInto(dialog->NameBox(1));
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Return);
+    dialog->close();
+    EXPECT_EQ(name(), "\xD6\xD0\xCE\xC4"
+                      "A");
+}
+
 TEST(TypedStorage, MessageLineKeepsItsGbkBytes) {
     GuiFixture f;
     auto& lines = f.s.doc.CodePlug.Features.EmbMsg.Line;

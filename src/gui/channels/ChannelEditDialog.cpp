@@ -16,6 +16,7 @@
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
 #include "codec/Frequency.h"
+#include "codec/GbkText.h"
 #include "codec/TextHelpers.h"
 #include "gui/app/MainWindow.h"
 #include "gui/channels/ChannelGrid.h"
@@ -248,11 +249,12 @@ void ChannelEditDialog::LoadChannel(bool gridChange) {
         transmitBox_->setText(Q(TxFreText(s_.band(), FieldValue(ch.RxFreq), FieldValue(ch.TxOffset), ch.TxOffsetDir,
                                           s_.habits.UseOffsetFre, nullptr)));
         transmitBox_->setEnabled(true);
-        const std::string name = FieldValue(ch.Name);
+        // A character a box, a name in the radio's own code page too.
+        const QString name = Q(GbkShown(FieldValue(ch.Name)));
         for (int i = 0; i < 5; ++i) {
             const bool memory = number <= 128;
             nameBoxes_[i]->setEnabled(memory);
-            nameBoxes_[i]->setText(memory && i < static_cast<int>(name.size()) ? QString(QChar(name[i])) : QString());
+            nameBoxes_[i]->setText(memory ? name.mid(i, 1) : QString());
         }
         for (int i = 0; i < 10; ++i)
             lists_[i]->setEnabled(true);

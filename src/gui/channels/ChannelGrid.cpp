@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "channels/ChannelTable.h"
+#include "codec/GbkText.h"
 #include "codec/TextHelpers.h"
 #include "gui/app/MainWindow.h"
 #include "gui/channels/ChannelEditDialog.h"
@@ -275,7 +276,8 @@ void ChannelGrid::SetCellText(int row, int col, const QString& text) {
 
 void ChannelGrid::WriteRow(int row, const std::vector<std::string>& cells) {
     for (int c = 1; c <= 9; ++c)
-        SetCellText(row, c, Q(cells[c]));
+        // A name the radio holds in its own code page shows its characters.
+        SetCellText(row, c, Q(c == kColName ? GbkShown(cells[c]) : cells[c]));
 }
 
 void ChannelGrid::ClearRow(int row) {
