@@ -1,5 +1,6 @@
 #include "cli/JsonReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,59 @@
 #include <vector>
 
 namespace pz {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a number written with a fraction or an exponent when it is
+// still a whole number (5.0, 1.0e2, 120E-1), as JSON tools may re-save one;
+// nothing for any other (2.5, 1e-1) or one beyond 18 digits.
+std::optional<long long> WholeValue(std::string_view t) {
+    std::size_t i = 0;
+    const bool negative = i < t.size() && t[i] == '-';
+    if (negative) ++i;
+    std::string digits;
+    long long shift = 0; // the value is digits times ten to this
+    while (i < t.size() && IsDigit(t[i]))
+        digits += t[i++];
+    if (digits.empty()) return std::nullopt;
+    if (i < t.size() && t[i] == '.') {
+        const std::size_t start = ++i;
+        for (; i < t.size() && IsDigit(t[i]); ++i, --shift)
+            digits += t[i];
+        if (i == start) return std::nullopt;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        const bool down = i < t.size() && t[i] == '-';
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        const std::size_t start = i;
+        long long exponent = 0;
+        for (; i < t.size() && IsDigit(t[i]); ++i)
+            exponent = std::min(exponent * 10 + (t[i] - '0'), 100000LL);
+        if (i == start) return std::nullopt;
+        shift += down ? -exponent : exponent;
+    }
+    if (i != t.size()) return std::nullopt;
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (digits.empty()) return 0;
+    while (shift < 0 && digits.back() == '0') {
+        digits.pop_back();
+        ++shift;
+    }
+    if (shift < 0 || static_cast<long long>(digits.size()) + shift > 18) return std::nullopt;
+    long long value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    for (; shift > 0; --shift)
+        value *= 10;
+    return negative ? -value : value;
+}
+
+} // namespace
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
     if (What != Kind::Object) return nullptr;
@@ -308,7 +362,9 @@ class Parser {
         v.Source = v.Text;
         if (!digits) return Fail("a number without digits");
         if (fraction) {
-            v.What = JsonValue::Kind::Fraction;
+            const auto whole = WholeValue(v.Text);
+            v.What = whole ? JsonValue::Kind::Integer : JsonValue::Kind::Fraction;
+            v.Integer = whole.value_or(0);
             return true;
         }
         errno = 0;

@@ -45,6 +45,49 @@ TEST(PlugJson, ExportThenImportGivesTheSameBytes) {
     }
 }
 
+// Every number outside the strings of a JSON text written in another form:
+// how the number's digits are followed (".0" gives 5.0).
+std::string NumbersWrittenAs(const std::string& text, const std::string& prefix, const std::string& suffix) {
+    std::string out;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\') out += text[++i];
+            inString = c != '"';
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+                ++end;
+            out += text.substr(i, end - i) + prefix + suffix;
+            i = end - 1;
+        } else {
+            out += c;
+            inString = c == '"';
+        }
+    }
+    return out;
+}
+
+// Other JSON tools may write a whole number with a fraction or an exponent
+// (5.0, 5e0, 50E-1): the value counts, not how it is written.
+TEST(PlugJson, WholeNumbersWrittenAsOtherToolsWriteThem) {
+    std::mt19937 g(11);
+    const DatImage original = RandomValidFile(g);
+    const std::string text = ExportCodePlugJson(DecodeCodePlug(original));
+    for (auto [prefix, suffix] : {std::pair{".0", ""}, {"", "e0"}, {"0", "E-1"}, {".000", "e+0"}}) {
+        const std::string resaved = NumbersWrittenAs(text, prefix, suffix);
+        ASSERT_NE(resaved.find(std::string("\"ChannelCount\": ") +
+                               std::to_string(DecodeCodePlug(original).ChannelCount) + prefix + suffix),
+                  std::string::npos);
+        std::string error;
+        auto back = ImportCodePlugJson(resaved, error);
+        ASSERT_TRUE(back) << prefix << suffix << ": " << error;
+        EXPECT_EQ(EncodeCodePlug(*back), original) << prefix << suffix;
+    }
+}
+
 TEST(PlugJson, HandEditedValuesTheRecordCannotHoldAreRefused) {
     std::mt19937 g(7);
     const std::string text = ExportCodePlugJson(DecodeCodePlug(RandomValidFile(g)));
@@ -62,6 +105,8 @@ TEST(PlugJson, HandEditedValuesTheRecordCannotHoldAreRefused) {
         {edit("\"TxOffsetDir\": ", "\"TxOffsetDir\": 256, \"X\": "),
          "TxOffsetDir: 256 is not allowed; a whole number 0..255"},
         {edit("\"StepIndex\": ", "\"StepIndex\": 1.5, \"Y\": "), "OptFeatures.StepIndex: 1.5 is not allowed"},
+        {edit("\"StepIndex\": ", "\"StepIndex\": 15e-1, \"Y\": "), "OptFeatures.StepIndex: 15e-1 is not allowed"},
+        {edit("\"StepIndex\": ", "\"StepIndex\": 1e400, \"Y\": "), "OptFeatures.StepIndex: 1e400 is not allowed"},
         {edit("\"FileTag\": \"V200\"", "\"FileTag\": \"V2000\""),
          "FileTag: \"V2000\" is not allowed; a text of up to 4 bytes"},
         {edit("\"FileTag\": \"V200\"", "\"FileTag\": \"\\u0100\""), "FileTag"},
