@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -328,4 +330,37 @@ TEST_F(FleetWindowTest, APortThatGoesAwayIsShownAndTheOtherPortGoesOn) {
     EXPECT_EQ(results,
               (std::multiset<fleet::Result>{fleet::Result::Verified, fleet::Result::Verified, fleet::Result::Failed}));
     EXPECT_NE(w->Status()->text().indexOf("port lost"), -1) << w->Status()->text().toStdString();
+}
+
+// What was filled in is still there after a change of language, which makes
+// the idle window anew in the new language.
+TEST_F(FleetWindowTest, FilledInValuesSurviveALanguageChange) {
+    Cable a;
+    a.Start(Plan(1, 1));
+    NamePorts({&a});
+    FleetWindow* w = Open();
+    Tick(w, 3);
+    Fill(w, "PttStart", "0101");
+    Fill(w, "IdStart", "101");
+    Fill(w, "Count", "40");
+    Fill(w, "LogPath", QString::fromStdString(log));
+    auto* verify = w->findChild<QCheckBox*>("Verify");
+    Click(verify, QPoint(6, verify->height() / 2));
+    ASSERT_FALSE(verify->isChecked());
+    pz::test::WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
+        dialog->findChild<QPushButton*>("CommandOK")->click();
+    });
+    f.main->ShowLanguageDialog();
+    ASSERT_EQ(f.s.settings.LanguageId, 2);
+    w = Open();
+    EXPECT_EQ(w->findChild<QLineEdit*>("PttStart")->text(), "0101");
+    EXPECT_EQ(w->findChild<QLineEdit*>("IdStart")->text(), "101");
+    EXPECT_EQ(w->findChild<QLineEdit*>("Count")->text(), "40");
+    EXPECT_EQ(w->findChild<QLineEdit*>("LogPath")->text().toStdString(), log);
+    EXPECT_FALSE(w->findChild<QCheckBox*>("Verify")->isChecked());
+    for (int i = 0; i < w->PortList()->count(); ++i) {
+        QListWidgetItem* item = w->PortList()->item(i);
+        EXPECT_EQ(item->checkState() == Qt::Checked, item->data(Qt::UserRole).toInt() == 3) << i;
+    }
 }

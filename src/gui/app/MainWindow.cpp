@@ -304,8 +304,10 @@ void MainWindow::ApplyLanguageIfChanged() {
     ApplyLanguage();
     CloseAllWindows();
     OpenChannelWindow();
-    // An idle fleet window is made again in the new language when next opened.
+    // An idle fleet window is made again in the new language when next opened,
+    // with what was filled in.
     if (fleetWindow_ && !fleetWindow_->Running()) {
+        fleetInputs_ = fleetWindow_->TakenInputs();
         fleetWindow_->hide();
         fleetWindow_->deleteLater();
         fleetWindow_ = nullptr;

@@ -241,6 +241,7 @@ class MainWindow : public QMainWindow {
     bool verifyAfterWrite_ = false;
     bool backupWarned_ = false; // a failed backup is reported once a run
     QPointer<FleetWindow> fleetWindow_;
+    std::optional<FleetWindow::Inputs> fleetInputs_;
     bool documentLocked_ = false;
     int channelStateRow_ = 1; // the grid row the channel commands were last set for
 };

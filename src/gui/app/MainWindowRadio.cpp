@@ -110,6 +110,8 @@ FleetWindow* MainWindow::ShowFleetWindow() {
     if (!fleetWindow_) {
         fleetWindow_ = new FleetWindow(s_, chooser_, this);
         fleetWindow_->OnRunningChanged = [this](bool running) { SetDocumentLocked(running); };
+        if (fleetInputs_) fleetWindow_->GiveInputs(*fleetInputs_);
+        fleetInputs_.reset();
     }
     fleetWindow_->show();
     fleetWindow_->raise();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -224,6 +225,34 @@ QString FleetWindow::PortCell(int row, int column) const {
     if (column == kColProgress) return row < static_cast<int>(bars_.size()) ? QString::number(bars_[row]->value()) : "";
     const QTableWidgetItem* item = rows_->item(row, column);
     return item ? item->text() : QString();
+}
+
+FleetWindow::Inputs FleetWindow::TakenInputs() const {
+    Inputs in;
+    for (int i = 0; i < portList_->count(); ++i)
+        if (portList_->item(i)->checkState() == Qt::Checked)
+            in.Ports.push_back(portList_->item(i)->data(Qt::UserRole).toInt());
+    in.PttStart = pttStart_->text();
+    in.IdStart = idStart_->text();
+    in.Count = count_->text();
+    in.Password = password_->text();
+    in.LogPath = logPath_->text();
+    in.Verify = verify_->isChecked();
+    return in;
+}
+
+void FleetWindow::GiveInputs(const Inputs& in) {
+    for (int i = 0; i < portList_->count(); ++i) {
+        const int n = portList_->item(i)->data(Qt::UserRole).toInt();
+        const bool ticked = std::find(in.Ports.begin(), in.Ports.end(), n) != in.Ports.end();
+        portList_->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    pttStart_->setText(in.PttStart);
+    idStart_->setText(in.IdStart);
+    count_->setText(in.Count);
+    password_->setText(in.Password);
+    logPath_->setText(in.LogPath);
+    verify_->setChecked(in.Verify);
 }
 
 void FleetWindow::RefreshPorts() {

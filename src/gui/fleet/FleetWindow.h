@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -48,6 +49,16 @@ class FleetWindow : public QWidget {
 
     // True from Start until the fleet has stopped or finished.
     bool Running() const;
+    // What the user filled in: the ports ticked, the starts, the number of
+    // radios, the password, the log file and verify. Kept when the window is
+    // made anew in another language.
+    struct Inputs {
+        std::vector<int> Ports;
+        QString PttStart, IdStart, Count, Password, LogPath;
+        bool Verify = true;
+    };
+    Inputs TakenInputs() const;
+    void GiveInputs(const Inputs& inputs);
     // A radio is in hand on some port (being read, written or checked).
     bool RadiosInHand() const;
     // Stops a running fleet; when radios are in hand, asks first. False when
