@@ -1,7 +1,9 @@
 #include "GuiSupport.h"
+#include "gui/platform/QtSupport.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 
@@ -75,6 +77,9 @@ void ClickCell(QTableWidget* table, int row, int column) {
 }
 
 GuiFixture::GuiFixture() {
+    // Each test starts as on a fresh account: no window place or recent files
+    // left by the tests before it in the same run.
+    ProgramSettings()->clear();
     s.paths = Paths::ForAppDir(install.AppDir());
     RunStartup(s);
     main = std::make_unique<MainWindow>(s, chooser);
