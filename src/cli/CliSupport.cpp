@@ -173,8 +173,6 @@ LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOut
     return o;
 }
 
-// A port given by its number ("16" or "COM16", as the desktop program names
-// ports) is the device that the settings name for that number.
 std::string PortDevice(const Session& s, const std::string& given) {
     std::error_code ec;
     if (given.find('/') != std::string::npos || std::filesystem::exists(given, ec)) return given;

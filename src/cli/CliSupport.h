@@ -76,6 +76,11 @@ LinkOptions ParseLinkOptions(const std::vector<std::string>& args, bool wantsOut
 // of the same command had completed before the transfer that ended.
 std::string RadioStateText(RadioLeft left, bool writtenBefore);
 
+// A port given by its number ("16" or "COM16", as the desktop program names
+// ports) is the device that the settings name for that number; a device
+// path is itself. A number that names no device is an error.
+std::string PortDevice(const Session& s, const std::string& given);
+
 // One transfer on the given port, with its progress on stderr. While it
 // lives, Ctrl+C, SIGTERM, SIGHUP and a closed output pipe end the transfer
 // as an abort does (END to the radio, the port released) and the command

@@ -35,14 +35,19 @@ std::string DeviceKey(const std::string& device) {
     return ec ? device : canonical.string();
 }
 
-FleetArgs ParseFleetArgs(const std::vector<std::string>& args) {
+FleetArgs ParseFleetArgs(const Session& s, const std::vector<std::string>& args) {
     FleetArgs f;
     std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto next = [&] { return OptionValue(args, i); };
         if (a == "--port") {
-            std::string port = next();
+            std::string port;
+            try {
+                port = PortDevice(s, next());
+            } catch (const CliError& e) {
+                throw CliError{e.Text, 2};
+            }
             if (!seen.insert(DeviceKey(port)).second) throw CliError{"the port " + port + " is given twice", 2};
             f.Ports.push_back(port);
         } else if (a == "--count") {
@@ -86,7 +91,7 @@ std::string RowLine(const fleet::LogRow& r) {
 } // namespace
 
 int CmdFleet(Session& s, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    FleetArgs f = ParseFleetArgs(args);
+    FleetArgs f = ParseFleetArgs(s, args);
     try {
         OpenDocument(s, f.File);
     } catch (const CliError& e) {

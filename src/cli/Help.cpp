@@ -116,7 +116,7 @@ const std::vector<Command>& Commands() {
         {"write",
          "write --port DEVICE [--password PW] [--yes] [--verify] FILE",
          "Writes FILE to the radio.",
-         {{"--port DEVICE", "a terminal device"},
+         {{"--port DEVICE", "a terminal device, or a port number that port named"},
           {"--password PW", "the radio's programming password"},
           {"--yes", "answers yes to a radio of the other band of the same group"},
           {"--verify", "reads the radio back and compares every byte with the bytes sent: a difference fails "
@@ -127,11 +127,12 @@ const std::vector<Command>& Commands() {
          "would send, one line a difference: the field (Channels[5].IdCode, TestFreqs.2, OptFeatures.Tot) or, "
          "for filler, the address, with the bytes sent and read. Exit 0 when the radio holds FILE, 1 when it "
          "differs or cannot be read, 2 on an error in the arguments or FILE.",
-         {{"--port DEVICE", "a terminal device"}, {"--password PW", "the radio's programming password"}}},
+         {{"--port DEVICE", "a terminal device, or a port number that port named"},
+          {"--password PW", "the radio's programming password"}}},
         {"info",
          "info --port DEVICE [--json]",
          "Reads and prints the radio's information area.",
-         {{"--port DEVICE", "a terminal device"}, {"--json", "as one JSON object"}}},
+         {{"--port DEVICE", "a terminal device, or a port number that port named"}, {"--json", "as one JSON object"}}},
         {"fleet",
          "fleet FILE --port DEV [--port DEV ...] [--count N] [--password PW] [--ptt-id START] [--id-code START] "
          "[--no-verify] [--log LOG.csv]",
@@ -140,7 +141,7 @@ const std::vector<Command>& Commands() {
          "back and compares, logs one row and prints one line, then waits until the radio is taken off. Exit 0 "
          "when every radio taken was verified (or written), 1 when any failed or was refused, 2 on a usage error, "
          "130 when stopped by Ctrl+C or SIGTERM (running transfers end with END and are logged as aborted).",
-         {{"--port DEV", "a terminal device; several ports run in parallel"},
+         {{"--port DEV", "a terminal device or a port number that port named; several ports run in parallel"},
           {"--count N", "ends after N radios verified (written with --no-verify); without it, runs until Ctrl+C"},
           {"--password PW", "the radios' programming password"},
           {"--ptt-id START", "the k-th radio's PTT ID at the start and end of a transmission is START + k, "

@@ -129,7 +129,9 @@ TEST_F(FleetCliTest, TwoPortsThreeRadiosEachAllVerifiedWithTheirOwnIdentity) {
     Cable a, b;
     a.Start(Plan(3, 1));
     b.Start(Plan(3, 101));
-    ASSERT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--port", b.Dev(), "--count", "6", "--ptt-id", "0101",
+    // A port recorded with its number is taken by that number, as read and write take it.
+    ASSERT_EQ(cli.Run({"port", "2", b.Dev()}), 0) << cli.err;
+    ASSERT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--port", "COM2", "--count", "6", "--ptt-id", "0101",
                         "--id-code", "500", "--log", log}),
               0)
         << cli.err << cli.out;
@@ -309,12 +311,15 @@ TEST_F(FleetCliTest, UsageErrorsEndBeforeAnyRadio) {
         std::string says;
     } cases[] = {
         {{"fleet", file, "--port", "/dev/null", "--port", "/dev/null"}, "given twice"},
+        {{"fleet", file, "--port", "/dev/null", "--port", "3"}, "given twice"},
+        {{"fleet", file, "--port", "9"}, "port 9 names no device"},
         {{"fleet", install.File("junk.dat").string(), "--port", "/dev/null"}, "junk.dat"},
         {{"fleet", file, "--port", "/dev/null", "--log", foreign}, "not a fleet log"},
         {{"fleet", file, "--port", "/dev/null", "--ptt-id", "98", "--count", "3"}, "more than 2 digits"},
         {{"fleet", file, "--port", "/dev/null", "--id-code", "12345678901"}, "10-digit ID codes"},
         {{"fleet", file}, "--port"},
     };
+    ASSERT_EQ(cli.Run({"port", "3", "/dev/null"}), 0) << cli.err;
     for (const auto& c : cases) {
         EXPECT_EQ(cli.Run(c.args), 2) << c.args.back();
         EXPECT_NE(cli.err.find(c.says), std::string::npos) << cli.err;
