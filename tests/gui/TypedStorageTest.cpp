@@ -142,6 +142,35 @@ TEST(TypedStorage, ChannelNameInTheRadiosCodePage) {
                       "A");
 }
 
+// Enter walks across the grid's text cells (receive, transmit, name) without
+// storing them: a name with characters the name rule refuses (from a file or
+// a radio) or a frequency off the raster stays as it is stored.
+TEST(TypedStorage, EnterAcrossTheGridStoresNothing) {
+    GuiFixture f;
+    SetChannelCell(f.s, 2, kColRxFreq, "245.6");
+    auto& plug = f.s.doc.CodePlug;
+    SetField(plug.Channels[FindChannel(plug, 1)].Name, "A-b");
+    SetField(plug.Channels[FindChannel(plug, 2)].Name, "\xD6\xD0\xCE\xC4");
+    SetField(plug.Channels[FindChannel(plug, 2)].RxFreq, "24560120");
+    ChannelGrid* grid = f.main->ChannelWindow();
+    grid->ShowTransmitAs(false); // every row drawn anew from the document
+    pz::test::Activate(f.main.get());
+    for (int row : {2, 1}) {
+        pz::test::ClickCell(grid->Grid(), row - 1, 1);
+        for (int i = 0; i < 3; ++i)
+            Press(Qt::Key_Return);
+        EXPECT_EQ(grid->CursorCell().Col, 4) << "row " << row;
+    }
+    EXPECT_EQ(Bytes(plug.Channels[FindChannel(plug, 1)].Name), "A-b  ");
+    EXPECT_EQ(Bytes(plug.Channels[FindChannel(plug, 2)].Name), "\xD6\xD0\xCE\xC4 ");
+    EXPECT_EQ(Bytes(plug.Channels[FindChannel(plug, 2)].RxFreq), "24560120");
+    // What is typed is stored as before.
+    pz::test::ClickCell(grid->Grid(), 0, 3);
+    Type("xy");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(FieldValue(plug.Channels[FindChannel(plug, 1)].Name), "XY");
+}
+
 TEST(TypedStorage, MessageLineKeepsItsGbkBytes) {
     GuiFixture f;
     auto& lines = f.s.doc.CodePlug.Features.EmbMsg.Line;

@@ -427,11 +427,14 @@ void ChannelGrid::OpenCellEditor() {
         oldTopRow_ = TopRow();
         if (ChannelEditDialog* dialog = main_.EditDialog()) dialog->LoadChannel(true);
         if (c.Col == 1 || c.Col == 2) {
-            if (c.Col == 2 && CellText(c.Row, 2).isEmpty() && c.Row == previous_.Row && previous_.Col == 1)
-                SetCellText(c.Row, 2, CellText(c.Row, 1));
+            // A new transmit value starts as the receive frequency: a value the
+            // program puts there for the user, stored as if typed.
+            const bool proposed =
+                c.Col == 2 && CellText(c.Row, 2).isEmpty() && c.Row == previous_.Row && previous_.Col == 1;
+            if (proposed) SetCellText(c.Row, 2, CellText(c.Row, 1));
             PlaceEditor(frequencyEditor_, c.Row, c.Col);
             frequencyEditor_->setText(CellText(c.Row, c.Col));
-            frequencyEdited_ = false;
+            frequencyEdited_ = proposed && !frequencyEditor_->text().isEmpty();
             frequencyEditor_->setFocus();
             if (!frequencyEditor_->text().isEmpty()) frequencyEditor_->selectAll();
         } else if (c.Col == 3) {
@@ -500,6 +503,11 @@ void ChannelGrid::GridNextCol() {
 
 void ChannelGrid::CommitCellEdit() {
     if (committing_) return;
+    // A text cell passed over (Enter without typing) stores nothing: what it
+    // shows is the document's, and storing it again could change it (a name
+    // with characters the name rule refuses, a frequency off the raster).
+    const int col = editorCell_.Col;
+    if (col >= 1 && col <= 3 && !(col == 3 ? nameEdited_ : frequencyEdited_)) return;
     committing_ = true;
     s_.history.NameNextChange(s_.GetLangText(10222) + " " + GridRowTitle(editorCell_.Row));
     Guarded(s_, "frmCommChInfo_CommitCellEdit", [&] {
