@@ -93,6 +93,7 @@ inline constexpr int kTxtErrorNoColumnSemicolons = 27145; // ... separated by ";
 inline constexpr int kTxtErrorNoRows = 27146;
 inline constexpr int kTxtErrorNoRowTaken = 27147;
 inline constexpr int kTxtTheTransmitFrequencyKept = 27148; // ... (the channel's offset kept)
+inline constexpr int kTxtErrorColumnTwice = 27149; // the header line has the %1 column twice (columns %2 and %3)
 
 // The printed report.
 inline constexpr int kTxtReportPage = 27160;    // Page %1 of %2

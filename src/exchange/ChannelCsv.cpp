@@ -597,6 +597,24 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
         }
     }
 
+    // A column the import reads may be named once: which of two would count
+    // is anybody's guess. Other columns (Comment twice, empty names after
+    // trailing commas) are not read and may repeat.
+    static const char* const kReadColumns[] = {"Location",   "Name",      "Frequency", "Duplex",   "Offset",
+                                               "Tone",       "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity",
+                                               "RxDtcsCode", "CrossMode", "Mode",      "Skip",     "Power"};
+    for (std::size_t i = 0; i < records[0].Fields.size(); ++i) {
+        const std::string key = ColumnKey(records[0].Fields[i]);
+        const std::size_t first = columns.at(key);
+        if (first == i || (options.Renumber && key == ColumnKey("Location"))) continue;
+        if (std::none_of(std::begin(kReadColumns), std::end(kReadColumns),
+                         [&](const char* name) { return ColumnKey(name) == key; }))
+            continue;
+        result.Error = s.GetLangText(
+            kTxtErrorColumnTwice, {TrimBlanks(records[0].Fields[i]), std::to_string(first + 1), std::to_string(i + 1)});
+        return result;
+    }
+
     PowerReading power;
     const bool band24x = Is24xBandText(s.band().BandText);
     ListBox powerList;

@@ -243,6 +243,31 @@ TEST_F(CsvFixture, HeaderNamesInAnyCase) {
     EXPECT_NE(ImportChannelsCsv(s, "Location;Frequency\n1;438\n").Error.find("separated by \";\""), std::string::npos);
 }
 
+// A column the import reads, named twice (a spreadsheet column added under
+// a name the list already has): an error, since which one counts is a
+// guess. Columns it does not read may repeat.
+TEST_F(CsvFixture, AColumnTheImportReadsIsNamedOnce) {
+    Channel(5, "440");
+    const Document before = s.doc;
+    const struct {
+        const char* Text;
+        const char* Error;
+    } cases[] = {
+        {"Location,Frequency,Name,name\n1,438,A,B\n", "the header line has the name column twice (columns 3 and 4)"},
+        {"Frequency,Location,FREQUENCY\n438,1,439\n",
+         "the header line has the FREQUENCY column twice (columns 1 and 3)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ImportChannelsCsv(s, c.Text).Error, c.Error);
+        EXPECT_TRUE(s.doc.CodePlug == before.CodePlug) << c.Text;
+    }
+    const CsvImport result = ImportChannelsCsv(s, "Location,Frequency,Comment,Comment,,\n1,438,a,b,,\n");
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.Taken, 1);
+    // Numbered by file order, the Location columns are not read.
+    EXPECT_EQ(ImportChannelsCsv(s, "Location,Frequency,Location\n0,438,x\n", {false, true}).Error, "");
+}
+
 TEST_F(CsvFixture, NumbersFarBeyondAnyBandAreRefusedNotOverflowed) {
     const CsvImport result = ImportChannelsCsv(
         s,
