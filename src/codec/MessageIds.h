@@ -93,7 +93,9 @@ inline constexpr int kTxtErrorNoColumnSemicolons = 27145; // ... separated by ";
 inline constexpr int kTxtErrorNoRows = 27146;
 inline constexpr int kTxtErrorNoRowTaken = 27147;
 inline constexpr int kTxtTheTransmitFrequencyKept = 27148; // ... (the channel's offset kept)
-inline constexpr int kTxtErrorColumnTwice = 27149; // the header line has the %1 column twice (columns %2 and %3)
+inline constexpr int kTxtErrorColumnTwice = 27149;  // the header line has the %1 column twice (columns %2 and %3)
+inline constexpr int kTxtErrorNoColumnTabs = 27150; // ... separated by tabs
+inline constexpr int kTxtErrorUtf16 = 27151;        // the file is UTF-16 text
 
 // The printed report.
 inline constexpr int kTxtReportPage = 27160;    // Page %1 of %2

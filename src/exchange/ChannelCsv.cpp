@@ -572,6 +572,12 @@ CsvExport ExportChannelsCsv(Session& s) {
 
 CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOptions& options) {
     CsvImport result;
+    // UTF-16 (by its byte-order mark) is no CSV this reads: said as such,
+    // not as a header without its columns.
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        result.Error = s.GetLangText(kTxtErrorUtf16);
+        return result;
+    }
     std::vector<CsvRecord> records;
     try {
         records = ParseCsv(text);
@@ -590,9 +596,22 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
     for (const char* needed : {"Location", "Frequency"}) {
         if (options.Renumber && std::string(needed) == "Location") continue;
         if (!columns.count(ColumnKey(needed))) {
-            const bool semicolons =
-                records[0].Fields.size() == 1 && records[0].Fields[0].find(';') != std::string::npos;
-            result.Error = s.GetLangText(semicolons ? kTxtErrorNoColumnSemicolons : kTxtErrorNoColumn, {needed});
+            // A header of one field that holds the column when split at
+            // semicolons or tabs: the file is separated by those.
+            auto separatedBy = [&](char separator) {
+                if (records[0].Fields.size() != 1) return false;
+                const std::string& header = records[0].Fields[0];
+                for (std::size_t at = 0; at <= header.size();) {
+                    const std::size_t end = std::min(header.find(separator, at), header.size());
+                    if (ColumnKey(header.substr(at, end - at)) == ColumnKey(needed)) return true;
+                    at = end + 1;
+                }
+                return false;
+            };
+            const int id = separatedBy(';')    ? kTxtErrorNoColumnSemicolons
+                           : separatedBy('\t') ? kTxtErrorNoColumnTabs
+                                               : kTxtErrorNoColumn;
+            result.Error = s.GetLangText(id, {needed});
             return result;
         }
     }

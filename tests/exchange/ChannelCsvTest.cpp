@@ -240,7 +240,26 @@ TEST_F(CsvFixture, HeaderNamesInAnyCase) {
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.Taken, 1);
     EXPECT_EQ(FieldValue(s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, 4)].Name), "LOWER");
-    EXPECT_NE(ImportChannelsCsv(s, "Location;Frequency\n1;438\n").Error.find("separated by \";\""), std::string::npos);
+}
+
+// A file that is not comma-separated UTF-8 is named for what it is; the
+// hint is given only where it is true.
+TEST_F(CsvFixture, AFileInAnotherFormIsSaidToBeSo) {
+    const struct {
+        std::string Text;
+        const char* Error;
+    } cases[] = {
+        {"Location;Frequency\n1;438\n",
+         "the header line has no Location column (its fields are separated by \";\", not by commas)"},
+        {"location\tname\tFrequency\n1\tA\t438\n",
+         "the header line has no Location column (its fields are separated by tabs, not by commas)"},
+        {"Channel;Freq\n1;438\n", "the header line has no Location column"},
+        {std::string("\x9C;\x01\t\x7F\n\x02", 7), "the header line has no Location column"},
+        {std::string("\xFF\xFEL\0o\0c\0", 8),
+         "the file is UTF-16 text (a spreadsheet's \"Unicode text\"): save it as CSV in UTF-8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImportChannelsCsv(s, c.Text).Error, c.Error);
 }
 
 // A column the import reads, named twice (a spreadsheet column added under
