@@ -219,7 +219,7 @@ TEST(TypedStorage, DtmfMemoryKeepsItsBlank) {
     EXPECT_EQ(code.Length, 6) << "a blank cannot be typed";
 }
 
-TEST(TypedStorage, FmPresetStoredWhenTypedAndTheOptionsFollow) {
+TEST(TypedStorage, FmPresetVisitedIsStoredAndTheOptionsFollow) {
     GuiFixture f;
     SetPreset(f.s, 1, "08800000");
     SetPreset(f.s, 3, "08852000");
@@ -232,13 +232,7 @@ TEST(TypedStorage, FmPresetStoredWhenTypedAndTheOptionsFollow) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == w->Editor(); }));
     EXPECT_EQ(w->Editor()->text(), "88.520");
-    Press(Qt::Key_Return); // nothing typed: the visit alone stores nothing
-    EXPECT_EQ(Bytes(f.s.doc.CodePlug.FmPresets[2].Freq), "08852000");
-    EXPECT_EQ(w->CellText(3), "88.52000");
-    Press(Qt::Key_Up);
-    ASSERT_EQ(QApplication::focusWidget(), w->Editor());
-    Type("88.52"); // typed, it goes onto the FM raster
-    Press(Qt::Key_Return);
+    Press(Qt::Key_Return); // nothing typed: the visit alone stores the preset
     EXPECT_EQ(Bytes(f.s.doc.CodePlug.FmPresets[2].Freq), "08850000");
     EXPECT_EQ(w->CellText(3), "88.50000");
     Press(Qt::Key_Return); // an empty preset visited stays empty

@@ -93,10 +93,9 @@ void FmPresetsWindow::StoreEdit() {
 
 void FmPresetsWindow::EnterCell(int row) {
     if (row == row_ && editor_->isVisible()) return;
-    // Leaving a cell stores what was typed there; a cell merely passed over
-    // keeps what the document holds (a preset off the FM raster from a file
-    // stays as it is until it is edited).
-    CommitPendingEdit();
+    // Leaving a cell stores it, typed or not: a visit brings the preset to
+    // the FM raster as a typed value would be.
+    StoreEdit();
     row_ = row;
     editor_->setText(CellText(row).left(kFmEditLength));
     dirty_ = false;
