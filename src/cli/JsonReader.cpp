@@ -381,6 +381,11 @@ class Parser {
 } // namespace
 
 std::optional<JsonValue> ParseJson(std::string_view text, std::string& error) {
+    // UTF-16 (by its byte-order mark), as some editors and shells save text.
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        error = "the file is UTF-16 text: save it as UTF-8";
+        return std::nullopt;
+    }
     Parser p(text);
     return p.Document(error);
 }

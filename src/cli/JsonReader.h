@@ -33,7 +33,7 @@ std::string PrintableText(std::string_view text);
 std::string ShownUtf8(std::string_view text);
 
 // The parsed document, or nullopt with the reason and the line in error. A
-// UTF-8 byte-order mark at the start is skipped.
+// UTF-8 byte-order mark at the start is skipped; UTF-16 text is refused as such.
 std::optional<JsonValue> ParseJson(std::string_view text, std::string& error);
 
 } // namespace pz

@@ -115,6 +115,7 @@ TEST(PlugJson, HandEditedValuesTheRecordCannotHoldAreRefused) {
         {edit("\"FileTag\": \"V200\",", ""), "FileTag is missing"},
         {"{\"Format\": \"pzcps code-plug\", ", "line 1"},
         {"[1, 2]", "not a JSON object"},
+        {std::string("\xFF\xFE{\0", 4), "the file is UTF-16 text: save it as UTF-8"},
         {"{\"Format\": \"\\\n\"}", "unknown escape \\\\x0A"},
         {edit("\"AlarmKey\"", "\"Line\\nBreak\": 1, \"AlarmKey\""), "OptFeatures.Line\\x0ABreak: unknown key"},
     };
