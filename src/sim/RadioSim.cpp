@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/Defaults.h"
+#include "app/DocumentFile.h"
+#include "codeplug/ModelBand.h"
 #include "link/MemoryMap.h"
+#include "session/Session.h"
 
 namespace pz::sim {
 
@@ -201,6 +205,35 @@ std::vector<Chunk> RadioSim::Receive(const uint8_t* data, std::size_t size) {
         }
     }
     return out;
+}
+
+namespace {
+// The simulator asks nobody: a message goes to stderr.
+class Quiet : public Prompter {
+  public:
+    Answer Ask(const Message& m) override {
+        if (!m.Text.empty()) std::fprintf(stderr, "pzradio-sim: %s\n", m.Text.c_str());
+        return DismissAnswer(m.buttons);
+    }
+};
+} // namespace
+
+bool LoadCodePlugFile(RadioSim& radio, const std::string& path) {
+    Quiet quiet;
+    Session s(quiet);
+    s.versions.VersionPairs = {{"V200", "V200"}};
+    // The program starts with a new document of its first model, and keeps
+    // that document's test frequencies when it opens a file.
+    SetModelBand(s.doc, "PZ640", "245 - 245.9875 MHz");
+    NewDocument(s);
+    s.doc.DocPath = path;
+    if (LoadDocumentFile(s) != LoadOutcome::Loaded) return false;
+    RadioImage image;
+    EncodeDocument(s, image);
+    std::copy(image.begin(), image.end(), radio.Memory.begin());
+    radio.Model = s.band().PlatformName;
+    radio.BandCode = s.doc.CodePlug.ModelInfo.BandCode;
+    return true;
 }
 
 } // namespace pz::sim

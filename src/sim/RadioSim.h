@@ -124,4 +124,11 @@ class RadioSim {
     Faults freshFaults_;
 };
 
+// The radio's memory as this program's write of the code-plug file leaves
+// it: the file's bytes, and beside them what a write adds that no file holds
+// (the test frequencies of the program as it starts), with the file's
+// platform and band as the radio's identity. False when the file cannot be
+// opened.
+bool LoadCodePlugFile(RadioSim& radio, const std::string& path);
+
 } // namespace pz::sim

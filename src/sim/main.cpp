@@ -53,20 +53,6 @@ class Quiet : public pz::Prompter {
     }
 };
 
-bool LoadDat(pz::sim::RadioSim& radio, const std::string& path) {
-    Quiet quiet;
-    pz::Session s(quiet);
-    s.versions.VersionPairs = {{"V200", "V200"}};
-    s.doc.DocPath = path;
-    if (pz::LoadDocumentFile(s) != pz::LoadOutcome::Loaded) return false;
-    pz::RadioImage image;
-    pz::EncodeDocument(s, image);
-    std::copy(image.begin(), image.end(), radio.Memory.begin());
-    radio.Model = s.band().PlatformName;
-    radio.BandCode = s.doc.CodePlug.ModelInfo.BandCode;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +89,8 @@ int main(int argc, char** argv) {
                 loaded = true;
             } else if (a == "--from-dat") {
                 std::string f = next();
-                if (!LoadDat(radio, f)) return std::fprintf(stderr, "pzradio-sim: cannot open %s\n", f.c_str()), 1;
+                if (!pz::sim::LoadCodePlugFile(radio, f))
+                    return std::fprintf(stderr, "pzradio-sim: cannot open %s\n", f.c_str()), 1;
                 loaded = true;
             } else if (a == "--save")
                 save = next();

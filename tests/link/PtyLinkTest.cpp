@@ -16,6 +16,7 @@
 #include "link/PosixSerial.h"
 #include "link/Transfer.h"
 #include "sim/PtyRadio.h"
+#include "sim/RadioSim.h"
 
 using namespace pz;
 
@@ -131,6 +132,22 @@ TEST_F(PtyLinkTest, AFileJustReadVerifiesAgainstItsRadio) {
     ASSERT_EQ(Run({"read", "--port", Dev(), "-o", copy}), 0) << err;
     EXPECT_EQ(Run({"verify", "--port", Dev(), copy}), 0) << out;
     EXPECT_EQ(out, "");
+}
+
+// A radio started from a file (pzradio-sim --from-dat) holds what a write
+// of that file leaves, test frequencies of the program's own included: the
+// file verifies against it, in another band than the program starts with too.
+TEST_F(PtyLinkTest, ARadioStartedFromAFileHoldsWhatAWriteOfItLeaves) {
+    for (const char* model : {"PZ-R70", "PZ640"}) {
+        ASSERT_EQ(Run({"new", "--model", model, "-o", file}), 0) << err;
+        ASSERT_EQ(Run({"set", file, "1", "Name", "SIM"}), 0) << err;
+        ASSERT_TRUE(sim::LoadCodePlugFile(radio, file));
+        StartRadio();
+        EXPECT_EQ(Run({"verify", "--port", Dev(), file}), 0) << model << ": " << out << err;
+        EXPECT_EQ(out, "");
+        pty->Stop();
+    }
+    EXPECT_FALSE(sim::LoadCodePlugFile(radio, install.File("none.dat").string()));
 }
 
 TEST_F(PtyLinkTest, AWriteTheRadioDidNotKeepFailsTheVerify) {
