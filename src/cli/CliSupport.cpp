@@ -39,6 +39,10 @@ std::string Squeezed(const std::string& text) {
 
 Answer StreamPrompter::Ask(const Message& m) {
     if (m.TextId == kMsgConfirmRead || m.TextId == kMsgConfirmWrite) return Answer::Ok;
+    if (m.TextId == kMsgLinkFailed && m.buttons == Buttons::RetryCancel && linkRetries > 0) {
+        --linkRetries;
+        return Answer::Retry;
+    }
     if (progressLine) err_ << "\n";
     progressLine = false;
     std::string text = OneLine(m.Text);

@@ -37,6 +37,10 @@ class StreamPrompter : public Prompter {
     // True when a failure's text was already printed as a message.
     bool WasShown(const std::string& text) const;
     bool answerBandQuestion = false;
+    // A radio-information read asks at the first reply that does not come
+    // (a read or write repeats each block first): the command retries this
+    // many times, as a user at the window would press Retry, before it fails.
+    int linkRetries = 3;
     bool refusedBandQuestion = false; // the band question was answered No for want of --yes
     bool progressLine = false;        // a percentage is on the current line
 

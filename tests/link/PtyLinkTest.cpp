@@ -195,6 +195,30 @@ TEST_F(PtyLinkTest, FaultsThatARetryMends) {
     }
 }
 
+// The radio-information read asks at the first reply that does not come;
+// the command retries as a user would press Retry.
+TEST_F(PtyLinkTest, FaultsThatARetryMendsInTheInformationRead) {
+    const std::function<void(sim::Faults&)> cases[] = {
+        [](sim::Faults& f) { f.CorruptChecksumAt = 5; }, [](sim::Faults& f) { f.WrongAddressAt = 5; },
+        [](sim::Faults& f) { f.DelayReplyAt = 5; },      [](sim::Faults& f) { f.DropReplyAt = 3; },
+        [](sim::Faults& f) { f.DropReplyAt = 2; },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        radio = sim::RadioSim{};
+        cases[i](radio.faults);
+        StartRadio();
+        EXPECT_EQ(Run({"info", "--port", Dev()}), 0) << "case " << i << "\n" << err;
+        EXPECT_NE(out.find("SIM0000001"), std::string::npos) << "case " << i << "\n" << out;
+        pty->Stop();
+    }
+    // A radio that stops answering still ends the command, after the retries.
+    radio = sim::RadioSim{};
+    radio.faults.HangUpAt = 6;
+    StartRadio();
+    EXPECT_EQ(Run({"info", "--port", Dev()}), 1);
+    EXPECT_EQ(err, "pzcps-cli: Communication with the radio failed. Check the radio and the cable, then try again.\n");
+}
+
 TEST_F(PtyLinkTest, FailuresEndTheCommandAndWriteNoFile) {
     struct Case {
         const char* name;
