@@ -470,6 +470,11 @@ TEST(Keyboard, AWindowOpenedFromTheTreeTakesTheTyping) {
     Press(Qt::Key_Return);
     EXPECT_EQ(RxFreq(f.s, 1), "24530000");
 
+    // The model's node opens nothing: the tree keeps the keyboard.
+    Click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
+    Idle();
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+
     tree->setFocus();
     tree->setCurrentItem(node("N3"));
     Press(Qt::Key_Return);

@@ -125,14 +125,12 @@ void MainWindow::TreeClicked(QTreeWidgetItem* item) {
         ShowTestData();
         return;
     }
-    if (key == "N1")
-        OpenChannelWindow();
-    else
-        OpenFeatureWindow(S(key));
+    const QWidget* opened = key == "N1" ? static_cast<QWidget*>(OpenChannelWindow()) : OpenFeatureWindow(S(key));
     // The window opened or brought to the front takes the keyboard: a window
     // that already was the active one (the second click of a double click, a
-    // click on the open channel window) is not given it by the frame.
-    FocusActiveWindow();
+    // click on the open channel window) is not given it by the frame. The
+    // model's node opens nothing and leaves the keyboard in the tree.
+    if (opened) FocusActiveWindow();
 }
 
 void MainWindow::FocusActiveWindow() {
