@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "channels/ChannelTable.h"
 #include "channels/GridText.h"
@@ -316,15 +317,22 @@ struct ChannelRow {
     Notes Changed;                   // values taken in another form, for the report
 };
 
+// The channel a row's Location names, when it names one (1..128).
+std::optional<int> LocationNumber(const Row& row) {
+    const std::string location = row["Location"];
+    auto n = ParseInt16(location);
+    if (!n || location.find_first_not_of("0123456789") != std::string::npos || *n < 1 || *n > 128) return std::nullopt;
+    return *n;
+}
+
 ChannelRow ParseRow(Session& s, const Row& row, const PowerReading& power, int number) {
     ChannelRow c;
     if (number != 0) {
         c.Number = number;
     } else {
+        const auto n = LocationNumber(row);
         const std::string location = row["Location"];
-        auto n = ParseInt16(location);
-        if (!n || location.find_first_not_of("0123456789") != std::string::npos || *n < 1 || *n > 128)
-            throw Refused(s, location == "0" ? kTxtRefuseLocationZero : kTxtRefuseLocation, {Quoted(location)});
+        if (!n) throw Refused(s, location == "0" ? kTxtRefuseLocationZero : kTxtRefuseLocation, {Quoted(location)});
         c.Number = *n;
     }
     c.RxText = row["Frequency"];
@@ -667,6 +675,9 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
 
     std::vector<ChannelRow> rows;
     std::map<int, int> lineOfChannel;
+    // Channels named by rows that were skipped: they stay as they are, since
+    // the row meant to change them, not to delete them.
+    std::set<int> namedBySkipped;
     int position = 0;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
@@ -683,6 +694,8 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
             rows.push_back(std::move(c));
         } catch (const Refusal& refusal) {
             result.Skipped.push_back({record.Line, refusal.Reason});
+            if (!options.Renumber)
+                if (auto n = LocationNumber(Row(columns, record.Fields))) namedBySkipped.insert(*n);
         }
     }
     if (rows.empty()) {
@@ -693,11 +706,11 @@ CsvImport ImportChannelsCsv(Session& s, std::string_view text, const CsvImportOp
 
     auto& plug = s.doc.CodePlug;
     // Replacing: the memory channels the file does not name go. Merging:
-    // they stay. The VFO always stays.
+    // they stay. The VFO always stays, and so does a channel whose row was skipped.
     if (!options.Merge)
         for (int slot = UsedChannels(plug) - 1; slot >= 0; --slot) {
             const int n = plug.Channels[slot].Number;
-            if (n != kVfoNumber && !lineOfChannel.count(n)) RemoveChannelSlot(plug, slot);
+            if (n != kVfoNumber && !lineOfChannel.count(n) && !namedBySkipped.count(n)) RemoveChannelSlot(plug, slot);
         }
     const int kept = UsedChannels(plug);
     const bool useOffset = s.habits.UseOffsetFre;

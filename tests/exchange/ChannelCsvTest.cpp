@@ -364,6 +364,18 @@ TEST_F(CsvFixture, ReplaceOrMergeTheChannelsTheFileDoesNotName) {
     const ChannelRecord& two = s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, 2)];
     EXPECT_EQ(FieldValue(two.RxFreq), "44100000");
     EXPECT_EQ(two.PttId, 2) << "what the file does not carry stays";
+
+    // A row that is skipped changes nothing: the channel it names stays as
+    // it was, where replacing would otherwise have deleted it.
+    s.doc = base;
+    const CsvImport result = ImportChannelsCsv(s, "Location,Frequency\n1,44x\n2,441\n3,999\nabc,442\n");
+    EXPECT_EQ(result.Skipped.size(), 3u);
+    EXPECT_EQ(AllChannelPicker(s.doc.CodePlug), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(FieldValue(s.doc.CodePlug.Channels[FindChannel(s.doc.CodePlug, 3)].RxFreq), "44000000");
+    // Numbered by file order, a skipped row's number is left empty.
+    s.doc = base;
+    ImportChannelsCsv(s, "Location,Frequency\n0,441\n1,44x\n", {.Renumber = true});
+    EXPECT_EQ(AllChannelPicker(s.doc.CodePlug), (std::vector<std::string>{"1"}));
 }
 
 TEST_F(CsvFixture, RowsAsOtherProgramsWriteThemAndWhatChanged) {
