@@ -47,7 +47,7 @@ TEST_F(ExchangeCliTest, CsvExportImportRoundTripAndExitCodes) {
     ASSERT_EQ(Run({"export", "--csv", outDat}), 0);
     EXPECT_NE(out.find("1,OK,438.100000"), std::string::npos);
     EXPECT_NE(out.find("\n3,,438.200000"), std::string::npos);
-    EXPECT_EQ(out.find("\n2,"), std::string::npos);
+    EXPECT_NE(out.find("\n2,RPT,438.500000,"), std::string::npos) << "a channel whose row was skipped stays";
 
     // An error: exit 2 and nothing written.
     std::filesystem::remove(outDat);
