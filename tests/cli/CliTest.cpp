@@ -246,12 +246,37 @@ TEST_F(CliTest, ExportAndImportTheWholeCodePlug) {
 
 TEST_F(CliTest, HelpForEveryCommandAndTheManPage) {
     ASSERT_EQ(Run({"--help"}), 0);
-    for (const char* command :
-         {"new", "show", "set", "check", "batch", "export", "import", "read", "write", "info", "port"}) {
+    // Blanks and line breaks as one blank: the overview wraps long lines.
+    auto squeezed = [](const std::string& text) {
+        std::string t;
+        for (char c : text)
+            if ((c != ' ' && c != '\n') || (!t.empty() && t.back() != ' ')) t += c == '\n' ? ' ' : c;
+        return t;
+    };
+    const std::string overview = squeezed(out);
+    pz::test::CliRunner bare{install.AppDir()};
+    EXPECT_EQ(bare.Run({}), 2);
+    const std::string list = squeezed(bare.out + bare.err); // the commands listed without a command
+    for (const char* command : {"new", "show", "set", "check", "batch", "export", "import", "diff", "report", "read",
+                                "write", "verify", "info", "fleet", "port"}) {
         EXPECT_NE(out.find(std::string("pzcps-cli ") + command), std::string::npos) << command;
         pz::test::CliRunner one{install.AppDir()};
         EXPECT_EQ(one.Run({command, "--help"}), 0) << command;
         EXPECT_EQ(one.out.rfind(std::string("usage: pzcps-cli ") + command, 0), 0u) << one.out;
+        // Each form of the command, with all its options, is in both overviews too.
+        std::istringstream lines(one.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("usage: ", 0) != 0) continue;
+            EXPECT_NE(overview.find(squeezed(line.substr(7))), std::string::npos) << line;
+            // "set A | set B": two forms on one line, two lines in the list.
+            const std::string next = std::string(" | ") + command + " ";
+            std::string forms = line.substr(7);
+            for (auto at = forms.find(next); at != std::string::npos; at = forms.find(next, at))
+                forms.replace(at, next.size(), std::string("\npzcps-cli ") + command + " ");
+            std::istringstream each(forms);
+            for (std::string form; std::getline(each, form);)
+                EXPECT_NE(list.find(squeezed(form)), std::string::npos) << form;
+        }
     }
     pz::test::CliRunner batch{install.AppDir()};
     batch.Run({"batch", "--help"});
