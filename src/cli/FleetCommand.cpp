@@ -95,11 +95,15 @@ int CmdFleet(Session& s, const std::vector<std::string>& args, std::ostream& out
     try {
         OpenDocument(s, f.File);
     } catch (const CliError& e) {
-        throw CliError{e.Text, 2};
+        throw CliError{e.Text, 2, false}; // a file refused, not a mistake of the command line
     }
     fleet::Fleet fleet(s, f.Settings);
     std::string error;
-    if (!fleet.Prepare(error)) throw CliError{error, 2};
+    if (!fleet.Prepare(error)) {
+        // The log's own refusals begin with its name; the rest are the options'.
+        const bool log = !f.Settings.LogPath.empty() && error.rfind(f.Settings.LogPath + ":", 0) == 0;
+        throw CliError{error, 2, !log};
+    }
     fleet.OnRow = [&out](const fleet::LogRow& r) { out << RowLine(r) << "\n" << std::flush; };
     fleet.OnProblem = [&err](const std::string& text) { err << "pzcps-cli: " << text << "\n" << std::flush; };
     fleet::FleetRunner runner(fleet);

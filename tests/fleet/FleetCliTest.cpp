@@ -309,12 +309,14 @@ TEST_F(FleetCliTest, UsageErrorsEndBeforeAnyRadio) {
     struct Case {
         std::vector<std::string> args;
         std::string says;
+        bool usage = true; // a file refused is not a mistake of the command line: no pointer to the help
     } cases[] = {
         {{"fleet", file, "--port", "/dev/null", "--port", "/dev/null"}, "given twice"},
         {{"fleet", file, "--port", "/dev/null", "--port", "3"}, "given twice"},
         {{"fleet", file, "--port", "9"}, "port 9 names no device"},
-        {{"fleet", install.File("junk.dat").string(), "--port", "/dev/null"}, "junk.dat"},
-        {{"fleet", file, "--port", "/dev/null", "--log", foreign}, "not a fleet log"},
+        {{"fleet", install.File("junk.dat").string(), "--port", "/dev/null"}, "junk.dat", false},
+        {{"fleet", install.File("none.dat").string(), "--port", "/dev/null"}, "cannot open", false},
+        {{"fleet", file, "--port", "/dev/null", "--log", foreign}, "not a fleet log", false},
         {{"fleet", file, "--port", "/dev/null", "--ptt-id", "98", "--count", "3"}, "more than 2 digits"},
         {{"fleet", file, "--port", "/dev/null", "--id-code", "12345678901"}, "10-digit ID codes"},
         {{"fleet", file}, "--port"},
@@ -323,6 +325,7 @@ TEST_F(FleetCliTest, UsageErrorsEndBeforeAnyRadio) {
     for (const auto& c : cases) {
         EXPECT_EQ(cli.Run(c.args), 2) << c.args.back();
         EXPECT_NE(cli.err.find(c.says), std::string::npos) << cli.err;
+        EXPECT_EQ(cli.err.find("see: pzcps-cli fleet --help") != std::string::npos, c.usage) << cli.err;
     }
     const auto bytes = install.ReadBytes(foreign);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "name,phone\n");
