@@ -58,7 +58,11 @@ std::string DocumentText(const Session& s) {
     std::string header;
     for (int c = 0; c < 10; ++c)
         header += Pad(s.GetLangText(GridHeaderId(c, offset)), widths[c]);
-    out += "Channels (" + std::to_string(UsedChannels(plug)) + "):\n" + header + "\n";
+    // The memory channels are counted, as the printed report counts them; the VFO is listed too.
+    int memory = 0;
+    for (int slot = 0; slot < UsedChannels(plug); ++slot)
+        memory += plug.Channels[slot].Number != kVfoNumber ? 1 : 0;
+    out += "Channels (" + std::to_string(memory) + "):\n" + header + "\n";
     for (int slot : SortedSlots(plug)) {
         std::vector<std::string> cells;
         try {

@@ -53,6 +53,8 @@ TEST_F(CliTest, NewSetAndShowJson) {
 
     ASSERT_EQ(Run({"show", file}), 0);
     EXPECT_TRUE(Has("Model:    PZ-R30"));
+    EXPECT_TRUE(Has("Channels (2):")) << "channels 1 and 5; the VFO is listed, not counted";
+    EXPECT_TRUE(Has("\nVFO  "));
     EXPECT_TRUE(Has("5    438.12000  433.12000  RPT1   67.0      67.0      High"));
 }
 
