@@ -60,8 +60,6 @@ tr { page-break-inside: avoid; }
 .form th, .form td { border: none; background: none; }
 .form th { font-weight: normal; padding: 1pt 6pt 1pt 0; white-space: nowrap; }
 .form td { border-bottom: 1px solid #888; padding: 1pt 14pt 1pt 4pt; min-width: 22mm; }
-.columns { width: 100%; }
-.columns > tbody > tr > td { border: none; padding: 0 8pt 0 0; }
 </style>)";
 }
 
@@ -205,7 +203,9 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
 
     const auto settings = ShownSettings(s);
     html += Cell("h2", s.GetLangText(16000)) + "\n" + SettingsTable(s, settings, "OptFeatures.", false, 3);
-    html += "<table class=\"columns\"><tbody><tr><td>\n";
+    // The sections follow one another down the page: side by side in a table
+    // they could not break across pages, and a print of the table put their
+    // headings on one page and their contents on the next.
     html += Cell("h2", s.GetLangText(18000)) + "\n";
     std::vector<ShownSetting> dtmfLists, dtmfSpecial, dtmfCodes;
     for (const auto& setting : settings) {
@@ -216,15 +216,15 @@ std::string ReportHtml(Session& s, const std::string& fileName, const std::strin
         else if (StartsWith(setting.Name, "Dtmf."))
             dtmfLists.push_back(setting);
     }
-    html += SettingsTable(s, dtmfLists, "Dtmf.", false) + SettingsTable(s, dtmfSpecial, "Dtmf.", true);
-    html += "</td><td>\n" + Cell("h2", s.GetLangText(18004)) + "\n" + SettingsTable(s, dtmfCodes, "Dtmf.", true);
+    html += SettingsTable(s, dtmfLists, "Dtmf.", false, 3) + SettingsTable(s, dtmfSpecial, "Dtmf.", true, 2);
+    html += Cell("h2", s.GetLangText(18004)) + "\n" + SettingsTable(s, dtmfCodes, "Dtmf.", true, 4);
     std::vector<ShownSetting> lines;
     for (const auto& setting : settings)
         if (StartsWith(setting.Name, "EmbMsg."))
             lines.push_back({setting.Name, GbkToUtf8(setting.Text), setting.Caption});
-    html += "</td><td>\n" + Cell("h2", s.GetLangText(20000)) + "\n" + SettingsTable(s, lines, "EmbMsg.", false);
-    html += Cell("h2", s.GetLangText(17000)) + "\n" + SettingsTable(s, settings, "FmPresets.", true);
-    html += "</td></tr></tbody></table>\n</body>\n</html>\n";
+    html += Cell("h2", s.GetLangText(20000)) + "\n" + SettingsTable(s, lines, "EmbMsg.", false);
+    html += Cell("h2", s.GetLangText(17000)) + "\n" + SettingsTable(s, settings, "FmPresets.", true, 4);
+    html += "</body>\n</html>\n";
     return html;
 }
 
