@@ -91,8 +91,22 @@ bool FleetLog::Open(const std::string& path, std::string& error) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (errno == ENOENT) return true; // a new log
-        error = path + ": cannot be read: " + std::strerror(errno);
+        if (errno != ENOENT) {
+            error = path + ": cannot be read: " + std::strerror(errno);
+            return false;
+        }
+        // A new log: its folder must take it before the first radio is
+        // written, or that radio's identity would go unrecorded.
+        const auto folder = std::filesystem::path(path).parent_path();
+        const std::string where = folder.empty() ? "." : folder.string();
+        if (::access(where.c_str(), W_OK | X_OK) != 0) {
+            error = path + ": cannot be written: " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+        error = path + ": cannot be written: " + std::strerror(errno);
         return false;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -183,3 +183,18 @@ TEST(FleetLogFile, AForeignOrDamagedFileIsRefusedAndLeftAlone) {
     std::string error;
     EXPECT_TRUE(log.Open(install.File("ok.csv").string(), error)) << error;
 }
+
+TEST(FleetLogFile, ALogThatCannotBeWrittenIsRefusedBeforeTheFirstRadio) {
+    test::TempInstall install;
+    install.WriteText(install.File("plain.txt"), "x");
+    const std::string cases[] = {
+        install.File("no-such-folder/log.csv").string(), // a folder that is not there
+        install.File("plain.txt").string() + "/log.csv", // a file where the folder should be
+    };
+    for (const auto& path : cases) {
+        FleetLog log;
+        std::string error;
+        EXPECT_FALSE(log.Open(path, error)) << path;
+        EXPECT_EQ(error.rfind(path + ": cannot be ", 0), 0u) << error;
+    }
+}
