@@ -112,6 +112,8 @@ void FleetPort::Start() {
     if (phase_ != Phase::Off) return;
     phase_ = Phase::Arrive;
     if (!EnsureOpen()) return;
+    // Answers meant for whoever had the cable before are not this fleet's.
+    port_.ClearBuffers();
     SetState(PortState::Waiting);
     SendProbe(Probe::Program, kProbeIntervalMs);
 }
@@ -431,8 +433,10 @@ void FleetPort::Stop() {
     timer_.Stop();
     if (transfer_.Active()) {
         transfer_.Cancel(); // sends END
-    } else if (was == Phase::Identify || (was == Phase::Leave && probe_ == Probe::End)) {
-        if (port_.IsOpen()) port_.Write(EndRequest().Data);
+    } else if (was == Phase::Arrive || was == Phase::Identify || was == Phase::Leave) {
+        // A handshake may have been answered: the radio is let out of
+        // programming mode (an empty cable only echoes it).
+        if (port_.IsOpen() && probe_ != Probe::None) port_.Write(EndRequest().Data);
     }
     if (port_.IsOpen()) port_.Close();
     view_.State = PortState::Stopped;

@@ -262,6 +262,25 @@ TEST_F(FleetCliTest, CtrlCEndsBothRunningWritesWithEnd) {
         EXPECT_EQ(r.Outcome, fleet::Result::Aborted);
 }
 
+TEST_F(FleetCliTest, ARunThatEndsLeavesNoRadioInProgrammingMode) {
+    // The run ends by --count while it asks whether its radio is gone: that
+    // question, answered, is ended with END as every session is (a radio left
+    // in programming mode made the next run on the cable log a failed radio).
+    Cable c;
+    c.Start(Plan(1, 1, /*stayMs=*/600000));
+    ASSERT_EQ(RunFleet({"fleet", file, "--port", c.Dev(), "--count", "1"}), 0) << cli.err;
+    auto sessions = [&c] {
+        return c.With([](sim::RadioSim& r) { return std::pair{r.ProgramRequests(), r.EndsReceived()}; });
+    };
+    // The last END reaches the radio after the command has ended.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sessions().first != sessions().second && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto [handshakes, ends] = sessions();
+    EXPECT_GE(handshakes, 4); // read, write, read-back, is it gone?
+    EXPECT_EQ(ends, handshakes);
+}
+
 TEST_F(FleetCliTest, ARadioThatIsNeverTakenOffIsProgrammedOnce) {
     Cable stays, moves;
     stays.Start(Plan(1, 1, /*stayMs=*/600000));
