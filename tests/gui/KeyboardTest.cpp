@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -480,4 +482,39 @@ TEST(Keyboard, AWindowOpenedFromTheTreeTakesTheTyping) {
     Press(Qt::Key_Return);
     Idle();
     EXPECT_TRUE(f.main->FeatureWindow("N3")->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Alt and a menu's letter opens that menu from every window, whatever has the
+// focus there: no button of a window takes a letter of the menu bar.
+TEST(Keyboard, AltAndAMenusLetterOpensItFromEveryWindow) {
+    GuiFixture f;
+    Activate(f.main.get());
+    for (int language : {1, 2}) {
+        ChooseLanguage(f.s, language);
+        f.main->ApplyLanguageIfChanged();
+        Idle();
+        for (const char* key : {"N1", "N2", "N3", "N4", "N6"}) {
+            QWidget* window = key == std::string("N1") ? static_cast<QWidget*>(f.main->OpenChannelWindow())
+                                                       : f.main->OpenFeatureWindow(key);
+            Idle();
+            QWidget* start = QApplication::focusWidget();
+            ASSERT_TRUE(window->isAncestorOf(start)) << key;
+            for (QAction* a : f.main->menuBar()->actions()) {
+                if (!a->isVisible() || !a->menu()) continue;
+                const QKeySequence letter = QKeySequence::mnemonic(a->text());
+                ASSERT_FALSE(letter.isEmpty()) << a->text().toStdString();
+                ASSERT_EQ(QApplication::focusWidget(), start);
+                QTest::keyClick(start, letter[0].key(), Qt::AltModifier);
+                EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == a->menu(); }, 500))
+                    << language << " " << key << ": " << a->text().toStdString();
+                if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+                Idle();
+                Activate(f.main.get());
+                start->setFocus();
+                Idle();
+            }
+        }
+    }
+    ChooseLanguage(f.s, 1);
+    f.main->ApplyLanguageIfChanged();
 }
