@@ -393,6 +393,12 @@ LogRow FleetPort::MakeRow(Result result, const std::string& reason) const {
 }
 
 void FleetPort::Finish(Result result, const std::string& reason) {
+    if (result == Result::Refused && !view_.Given.Empty()) {
+        // Nothing was written (the radio turned the write down): it holds no
+        // identity, and its new numbers go to the next radio.
+        fleet_.GiveBackIdentity(view_.Serial);
+        view_.Given = {};
+    }
     const LogRow row = MakeRow(result, reason);
     phase_ = Phase::Leave;
     misses_ = 0;

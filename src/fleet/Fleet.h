@@ -160,6 +160,7 @@ class Fleet {
     friend class FleetPort;
     bool MayTakeRadio() const;
     std::optional<Identity> IdentityFor(const std::string& serial, std::string& error);
+    void GiveBackIdentity(const std::string& serial) { allocator_.GiveBack(serial); }
     void Record(const LogRow& row);
     void Problem(const std::string& text);
     void PortChanged(int index);

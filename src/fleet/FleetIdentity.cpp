@@ -91,16 +91,35 @@ std::optional<Identity> IdentityAllocator::For(const std::string& serial, std::s
         error = "no identity numbers left within their digits";
         return std::nullopt;
     }
+    auto& fresh = fresh_[serial];
+    fresh = {};
     if (ptt_) {
         given.PttId = newPtt ? ptt_->Text(nextPtt_()) : known.PttId;
-        if (newPtt) highPtt_ = nextPtt_();
+        if (newPtt) fresh.first = highPtt_ = nextPtt_();
     }
     if (id_) {
         given.IdCode = newId ? id_->Text(nextId_()) : known.IdCode;
-        if (newId) highId_ = nextId_();
+        if (newId) fresh.second = highId_ = nextId_();
     }
     if (!serial.empty() && !given.Empty()) bySerial_[serial] = given;
     return given;
+}
+
+void IdentityAllocator::GiveBack(const std::string& serial) {
+    const auto it = fresh_.find(serial);
+    if (it == fresh_.end()) return;
+    const auto [ptt, id] = it->second;
+    fresh_.erase(it);
+    if (!ptt && !id) return;
+    if ((ptt && highPtt_ != ptt) || (id && highId_ != id)) return;
+    if (ptt) highPtt_ = *ptt - 1;
+    if (id) highId_ = *id - 1;
+    // Numbers kept from before stay with the serial number.
+    const auto known = bySerial_.find(serial);
+    if (known == bySerial_.end()) return;
+    if (ptt) known->second.PttId.clear();
+    if (id) known->second.IdCode.clear();
+    if (known->second.Empty()) bySerial_.erase(known);
 }
 
 int IdCodeDigitsOf(const Document& doc) {

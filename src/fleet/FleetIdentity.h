@@ -59,6 +59,10 @@ class IdentityAllocator {
     // The identity of the radio with this serial number: the one it got
     // before, or the next numbers. Nullopt (and why) when the numbers ran out.
     std::optional<Identity> For(const std::string& serial, std::string& error);
+    // The radio was refused before anything was written: the numbers just
+    // handed to it are given back, unless a later radio has taken numbers
+    // since (then they stay unused).
+    void GiveBack(const std::string& serial);
     bool GivesIdentity() const { return ptt_ || id_; }
     // The numbers the next new radio gets.
     std::optional<long long> NextPtt() const { return ptt_ ? std::optional(nextPtt_()) : std::nullopt; }
@@ -70,6 +74,8 @@ class IdentityAllocator {
     std::optional<NumberSeries> ptt_, id_;
     std::optional<long long> highPtt_, highId_; // highest number given so far
     std::map<std::string, Identity> bySerial_;
+    // The new numbers each radio last got (none: it kept an earlier one).
+    std::map<std::string, std::pair<std::optional<long long>, std::optional<long long>>> fresh_;
 };
 
 // Writes the identity into the document: the PTT ID as the code sent at the

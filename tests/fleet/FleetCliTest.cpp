@@ -5,6 +5,8 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -166,26 +168,40 @@ TEST_F(FleetCliTest, TwoPortsThreeRadiosEachAllVerifiedWithTheirOwnIdentity) {
 }
 
 TEST_F(FleetCliTest, ARadioOfAnotherBandIsRefusedAndTheNextOneProgrammed) {
-    Cable a;
-    a.radio.OnArrive = [](int i, sim::RadioSim& r) {
-        if (i == 0) {
-            r.BandCode = 0; // 400 - 470 MHz
-            r.LeaveAfterAnySession = true;
-        }
+    // Refused when identified (another band) or when the write is turned
+    // down (a password the fleet was not given).
+    const std::pair<std::function<void(sim::RadioSim&)>, std::string> cases[] = {
+        {[](sim::RadioSim& r) { r.BandCode = 0; }, "400 - 470 MHz"},
+        {[](sim::RadioSim& r) { r.SetPassword("1234"); }, "password"},
     };
-    a.Start(Plan(2, 1));
-    EXPECT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--count", "1", "--ptt-id", "11", "--log", log}), 1)
-        << cli.err;
-    const auto rows = LogRows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].Outcome, fleet::Result::Refused);
-    EXPECT_NE(rows[0].Reason.find("400 - 470 MHz"), std::string::npos) << rows[0].Reason;
-    EXPECT_EQ(rows[0].Given.PttId, ""); // a refused radio uses up no number
-    EXPECT_EQ(rows[1].Outcome, fleet::Result::Verified);
-    EXPECT_EQ(rows[1].Given.PttId, "11");
-    // Nothing was written into the refused radio.
-    EXPECT_EQ(a.With([](sim::RadioSim& r) { return r.WritesStored(); }), 304);
-    EXPECT_NE(cli.out.find("refused"), std::string::npos);
+    for (const auto& c : cases) {
+        const auto& refuse = c.first;
+        const std::string& why = c.second;
+        std::filesystem::remove(log);
+        Cable a;
+        a.radio.OnArrive = [&refuse](int i, sim::RadioSim& r) {
+            if (i == 0) {
+                refuse(r);
+                r.LeaveAfterAnySession = true;
+            }
+        };
+        a.Start(Plan(2, 1));
+        EXPECT_EQ(RunFleet({"fleet", file, "--port", a.Dev(), "--count", "1", "--ptt-id", "11", "--id-code", "500",
+                            "--log", log}),
+                  1)
+            << cli.err;
+        const auto rows = LogRows();
+        ASSERT_EQ(rows.size(), 2u) << why;
+        EXPECT_EQ(rows[0].Outcome, fleet::Result::Refused);
+        EXPECT_NE(rows[0].Reason.find(why), std::string::npos) << rows[0].Reason;
+        EXPECT_TRUE(rows[0].Given.Empty()) << why << ": a refused radio holds and uses up no number";
+        EXPECT_EQ(rows[1].Outcome, fleet::Result::Verified);
+        EXPECT_EQ(rows[1].Given.PttId, "11") << why;
+        EXPECT_EQ(rows[1].Given.IdCode, "500") << why;
+        // Nothing was written into the refused radio.
+        EXPECT_EQ(a.With([](sim::RadioSim& r) { return r.WritesStored(); }), 304);
+        EXPECT_NE(cli.out.find("refused"), std::string::npos);
+    }
 }
 
 TEST_F(FleetCliTest, ARadioThatLosesABlockFailsAndTheFleetGoesOn) {

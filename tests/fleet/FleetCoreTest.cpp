@@ -87,6 +87,16 @@ TEST(FleetIdentity, ResumingContinuesAfterTheHighestNumberInTheLog) {
     EXPECT_EQ(Handed(b, {"SN5"}), (std::vector<std::string>{"0200/"}));
 }
 
+TEST(FleetIdentity, ARefusedRadioGivesItsNewNumbersBackWhenNoneCameAfter) {
+    auto a = Allocator("01", "100");
+    a.Remember({{"SN1", {"01", "100"}}});
+    EXPECT_EQ(Handed(a, {"SN2", "SN3"}), (std::vector<std::string>{"02/101", "03/102"}));
+    a.GiveBack("SN2"); // SN3 came after: 02/101 wait for SN2 alone
+    a.GiveBack("SN3");
+    a.GiveBack("SN1"); // kept from the log, not handed now
+    EXPECT_EQ(Handed(a, {"SN4", "SN1", "SN2"}), (std::vector<std::string>{"03/102", "01/100", "02/101"}));
+}
+
 TEST(FleetIdentity, AppliedToTheDocumentAndItsImage) {
     test::SessionFixture f("400 - 470 MHz", "PZ640");
     auto& plug = f.s.doc.CodePlug;
