@@ -34,6 +34,9 @@
 
 using namespace pz;
 using pz::test::GuiFixture;
+using pz::test::Activate;
+using pz::test::Press;
+using pz::test::WaitFor;
 
 TEST(MainWindow, CaptionsTreeAndTitle) {
     GuiFixture f;
@@ -330,4 +333,35 @@ TEST(MainWindow, OpeningAFileNamedAtStartAndTheRecentFiles) {
     EXPECT_EQ(f.s.doc.DocPath, a.string());
     EXPECT_FALSE(f.main->findChild<QAction*>("mnuRecent2")->isVisible());
     EXPECT_EQ(recent1->text(), "&1 a.dat");
+}
+
+// Exit (Alt+F, X) and start again: the window opens where it was left, as
+// large as it was, however often the program is restarted.
+TEST(MainWindow, TheWindowsPlaceIsKeptOverRestarts) {
+    GuiFixture f;
+    f.main->resize(900, 600);
+    f.main->move(200, 150);
+    ASSERT_TRUE(WaitFor([&] { return f.main->pos() == QPoint(200, 150); }));
+    const QRect frame = f.main->frameGeometry();
+    const QSize size = f.main->size();
+    std::unique_ptr<MainWindow>* running = &f.main;
+    std::unique_ptr<MainWindow> next;
+    for (int restart = 1; restart <= 3; ++restart) {
+        Activate(running->get());
+        ASSERT_TRUE(Press(Qt::Key_F, Qt::AltModifier));
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_X);
+        ASSERT_TRUE(WaitFor([&] { return !(*running)->isVisible(); }));
+        auto started = std::make_unique<MainWindow>(f.s, f.chooser);
+        started->show();
+        ASSERT_TRUE(WaitFor([&] { return started->isVisible(); }));
+        QTest::qWait(1);
+        EXPECT_EQ(started->frameGeometry(), frame) << "restart " << restart;
+        EXPECT_EQ(started->size(), size) << "restart " << restart;
+        (*running)->CloseAllWindows();
+        running->reset();
+        next = std::move(started);
+        running = &next;
+    }
+    f.main = std::move(next);
 }

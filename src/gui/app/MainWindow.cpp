@@ -377,7 +377,11 @@ void MainWindow::RestoreWindowState() {
     int top = settings->value("MainTop", kDefaultTop).toInt();
     int width = settings->value("MainWidth", kDefaultWidth).toInt();
     int height = settings->value("MainHeight", kDefaultHeight).toInt();
-    setGeometry(Twips(left), Twips(top), std::max(Twips(width), 400), std::max(Twips(height), 300));
+    // The place is the frame's (as saved from pos()), the size the window's
+    // own: placing the window itself there would move it by its title bar at
+    // every start.
+    resize(std::max(Twips(width), 400), std::max(Twips(height), 300));
+    move(Twips(left), Twips(top));
 }
 
 void MainWindow::SaveWindowState() {
