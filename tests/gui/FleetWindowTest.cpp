@@ -334,6 +334,17 @@ TEST_F(FleetWindowTest, APortThatGoesAwayIsShownAndTheOtherPortGoesOn) {
 
 // What was filled in is still there after a change of language, which makes
 // the idle window anew in the new language.
+TEST_F(FleetWindowTest, UndoInItsBoxesUndoesTheTypingNotTheDocument) {
+    TypeIntoGrid(5, "245.25");
+    ASSERT_NE(FindChannel(f.s.doc.CodePlug, 5), -1);
+    FleetWindow* w = Open();
+    Fill(w, "PttStart", "0101");
+    ASSERT_TRUE(Press(Qt::Key_Z, Qt::ControlModifier));
+    // The code-plug about to be written keeps its last edit.
+    EXPECT_NE(FindChannel(f.s.doc.CodePlug, 5), -1) << "Ctrl+Z in the fleet window undid a document step";
+    EXPECT_EQ(w->findChild<QLineEdit*>("PttStart")->text(), "");
+}
+
 TEST_F(FleetWindowTest, FilledInValuesSurviveALanguageChange) {
     Cable a;
     a.Start(Plan(1, 1));

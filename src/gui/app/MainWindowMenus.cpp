@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -422,6 +423,10 @@ bool MainWindow::TakesDocumentKey(QWidget* where, DocumentKey key) const {
     for (QWidget* w = where->window(); w && !own; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
         own = w == this;
     if (!own) return false;
+    // The fleet window shows no document: its boxes undo their own typing.
+    if ((key == DocumentKey::Undo || key == DocumentKey::Redo) && qobject_cast<FleetWindow*>(where->window()) &&
+        qobject_cast<QLineEdit*>(where))
+        return false;
     // A question, a file dialog or the transfer waits for its own answer;
     // the batch dialog changes the document, and its change can be undone there.
     if (QWidget* modal = QApplication::activeModalWidget())
