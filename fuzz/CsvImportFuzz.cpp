@@ -26,7 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& row : result.Skipped)
         if (!oneLine(row.Reason) || row.Line < 2) __builtin_trap();
     const auto& plug = s.doc.CodePlug;
-    if (pz::FindChannel(plug, pz::kVfoNumber) < 0 || result.Taken + 1 != pz::UsedChannels(plug)) __builtin_trap();
+    if (pz::FindChannel(plug, pz::kVfoNumber) < 0) __builtin_trap();
+    // Besides the VFO and the rows taken, only channel 3 may be there: kept
+    // exactly as it was because a row naming it was skipped.
+    const int kept = pz::UsedChannels(plug) - 1 - result.Taken;
+    if (kept < 0 || kept > 1) __builtin_trap();
+    if (kept == 1) {
+        const int slot = pz::FindChannel(plug, 3);
+        if (slot < 0 || result.Skipped.empty() || !(plug.Channels[slot] == before.Channels[pz::FindChannel(before, 3)]))
+            __builtin_trap();
+    }
     const std::string exported = pz::ExportChannelsCsv(s).Text;
     const pz::CodePlugRecord taken = s.doc.CodePlug;
     const pz::CsvImport again = pz::ImportChannelsCsv(s, exported);
