@@ -65,14 +65,19 @@ long long IdentityAllocator::nextId_() const {
 bool IdentityAllocator::CheckRoom(int count, std::string& error, const std::string& pttName,
                                   const std::string& idName) const {
     if (count < 1) return true;
+    // A start below the numbers of earlier runs continues after them: say so.
+    auto afterLog = [](const std::optional<NumberSeries>& series, long long next) {
+        return next > series->Start() ? " (the log's radios have numbers up to " + std::to_string(next - 1) + ")"
+                                      : std::string();
+    };
     if (ptt_ && nextPtt_() + count - 1 > ptt_->Last()) {
         error = pttName + ": " + std::to_string(count) + " radios from " + ptt_->Text(nextPtt_()) + " need more than " +
-                std::to_string(ptt_->Digits()) + " digits";
+                std::to_string(ptt_->Digits()) + " digits" + afterLog(ptt_, nextPtt_());
         return false;
     }
     if (id_ && nextId_() + count - 1 > id_->Last()) {
         error = idName + ": " + std::to_string(count) + " radios from " + id_->Text(nextId_()) + " need more than " +
-                std::to_string(id_->Digits()) + " digits";
+                std::to_string(id_->Digits()) + " digits" + afterLog(id_, nextId_());
         return false;
     }
     return true;

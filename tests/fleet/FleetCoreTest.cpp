@@ -60,6 +60,12 @@ TEST(FleetIdentity, StartsThatRunOutOfDigitsAreRefusedBeforeTheFirstRadio) {
         EXPECT_EQ(a.CheckRoom(c.count, error), c.room) << c.ptt << " " << c.id << " " << c.count;
         EXPECT_EQ(error.empty(), c.room) << error;
     }
+    // A start below the log's numbers continues after them, and the refusal says why it counts from there.
+    auto resumed = Allocator("98", "");
+    resumed.Remember({{"SN1", {"0105", ""}}});
+    std::string error;
+    EXPECT_FALSE(resumed.CheckRoom(3, error));
+    EXPECT_EQ(error, "--ptt-id: 3 radios from 106 need more than 2 digits (the log's radios have numbers up to 105)");
     // Without --count the numbers run out at a radio: it gets none.
     auto a = Allocator("8", "");
     EXPECT_EQ(Handed(a, {"A", "B", "C"})[2].rfind("none: ", 0), 0u);
