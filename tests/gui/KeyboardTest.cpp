@@ -518,3 +518,27 @@ TEST(Keyboard, AltAndAMenusLetterOpensItFromEveryWindow) {
     ChooseLanguage(f.s, 1);
     f.main->ApplyLanguageIfChanged();
 }
+
+// The model dialog by keys, confirmed or cancelled: the keys typed next go
+// on in the main window (Ctrl+Z takes the new model back at once).
+TEST(Keyboard, KeysGoOnInTheMainWindowAfterTheModelDialog) {
+    GuiFixture f;
+    for (const Qt::Key close : {Qt::Key_Escape, Qt::Key_Return}) {
+        Activate(f.main.get());
+        ASSERT_TRUE(Press(Qt::Key_M, Qt::AltModifier));
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        WhenModal([close](QWidget* dialog) {
+            dialog->findChild<QComboBox*>("Combo4")->setFocus();
+            Press(Qt::Key_Up); // PZ-R55
+            Press(close);
+        });
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+        Idle();
+        ASSERT_TRUE(WaitFor([&] { return f.main->ChannelWindow() != nullptr; }));
+        EXPECT_EQ(ModelNameText(f.s), close == Qt::Key_Return ? "PZ-R55" : "PZ-R915");
+        ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() != nullptr; }, 500))
+            << "no window takes the keys after " << (close == Qt::Key_Return ? "OK" : "Cancel");
+    }
+    Undo();
+    EXPECT_EQ(ModelNameText(f.s), "PZ-R915");
+}

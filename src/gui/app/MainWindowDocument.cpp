@@ -253,6 +253,9 @@ void MainWindow::ShowModelInfo() {
     CommitPendingEdits();
     ModelDialog dialog(s_, this);
     dialog.exec();
+    // The dialog and its question close over windows it may have closed: the
+    // keyboard comes back here, not to a window that is gone.
+    activateWindow();
     if (dialog.ModelChanged()) {
         // Model and band are set now and the new document follows at once:
         // the two are one step to undo.
