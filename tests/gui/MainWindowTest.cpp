@@ -33,8 +33,8 @@
 #include "service/ServiceMode.h"
 
 using namespace pz;
-using pz::test::GuiFixture;
 using pz::test::Activate;
+using pz::test::GuiFixture;
 using pz::test::Press;
 using pz::test::WaitFor;
 
