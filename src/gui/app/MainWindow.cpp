@@ -228,7 +228,7 @@ QWidget* MainWindow::FeatureWindow(const std::string& key) const {
 // One window of each kind: an open one comes to the front, otherwise it is
 // made, shown and the document windows are cascaded.
 QWidget* MainWindow::OpenFeatureWindow(const std::string& key) {
-    QPointer<QMdiSubWindow>& sub = featureSubs_[key];
+    SubWindowPointer& sub = featureSubs_[key];
     if (sub && sub->widget() && mdi_->subWindowList().contains(sub)) {
         mdi_->setActiveSubWindow(sub);
         return sub->widget();

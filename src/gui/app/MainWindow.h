@@ -14,6 +14,7 @@
 
 #include "app/DocumentCommands.h"
 #include "channels/ListCommands.h"
+#include "gui/app/SubWindowPointer.h"
 #include "gui/fleet/FleetWindow.h"
 #include "session/Session.h"
 
@@ -211,7 +212,7 @@ class MainWindow : public QMainWindow {
     std::map<std::string, int> menuTextIds_;
     std::map<std::string, QMenu*> topMenus_;
     std::map<std::string, QAction*> buttons_;
-    QPointer<QMdiSubWindow> channelSub_;
+    SubWindowPointer channelSub_;
     QPointer<ChannelEditDialog> editDialog_;
     QTimer newDocumentTimer_;
     QTimer channelCommandTimer_;
@@ -222,8 +223,8 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtLinkTimer> waitTimer_;
     std::unique_ptr<TransferController> transfer_;
     QPointer<TransferWindow> progress_;
-    QPointer<QMdiSubWindow> infoSub_;
-    std::map<std::string, QPointer<QMdiSubWindow>> featureSubs_;
+    SubWindowPointer infoSub_;
+    std::map<std::string, SubWindowPointer> featureSubs_;
     ChannelCommand pendingCommand_ = ChannelCommand::None;
     int loadedBackground_ = 0;
     QImage band_;
