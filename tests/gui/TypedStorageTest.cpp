@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <initializer_list>
 
 #include "GuiSupport.h"
 #include "channels/ChannelTable.h"
@@ -257,6 +258,21 @@ TEST(TypedStorage, FmPresetVisitedIsStoredAndTheOptionsFollow) {
     EXPECT_TRUE(fmList->isEnabled());
 }
 
+// Shows the batch dialog with only the given attributes chosen (by clicks on
+// its attribute panel), back on its values panel.
+static void ShowWithOnly(BatchDialog& d, std::initializer_list<int> attributes) {
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QPushButton*>("CommandSelNone"), Qt::LeftButton);
+    for (int a : attributes) {
+        QCheckBox* box = d.AttributeCheck(a);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+    }
+    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+}
+
 // A range box emptied with Backspace or Delete to type a new number takes
 // that number: before, the emptied box became 1 at once, and 64 typed after
 // it gave 164, corrected to 128.
@@ -265,14 +281,7 @@ TEST(TypedStorage, BatchRangeTypedAfterEmptyingTheBox) {
     for (int n = 1; n <= 8; ++n)
         SetChannelCell(f.s, n, kColRxFreq, "245.5");
     BatchDialog d(f.s, f.main.get());
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    d.activateWindow();
-    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
-    QTest::mouseClick(d.findChild<QPushButton*>("CommandSelNone"), Qt::LeftButton);
-    QCheckBox* power = d.AttributeCheck(kBatchPower);
-    QTest::mouseClick(power, Qt::LeftButton, Qt::NoModifier, QPoint(6, power->height() / 2));
-    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+    ShowWithOnly(d, {kBatchPower});
     d.Option(1, 1)->click();
     ClickInto(d.RangeBox(0));
     Press(Qt::Key_End);
@@ -309,16 +318,7 @@ TEST(TypedStorage, BatchRangeTypedAfterEmptyingTheBox) {
 TEST(TypedStorage, BatchNumberedNamesAreCapitals) {
     GuiFixture f;
     BatchDialog d(f.s, f.main.get());
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    d.activateWindow();
-    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
-    QTest::mouseClick(d.findChild<QPushButton*>("CommandSelNone"), Qt::LeftButton);
-    for (int a : {kBatchRx, kBatchName}) {
-        QCheckBox* box = d.AttributeCheck(a);
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
-    }
-    QTest::mouseClick(d.PanelSwitch(), Qt::LeftButton);
+    ShowWithOnly(d, {kBatchRx, kBatchName});
     // The range 5..6 and numbered names from "ch", start 01, step 1.
     d.Option(1, 1)->click();
     for (auto [box, text] : {std::pair{d.RangeBox(0), "5"}, {d.RangeBox(1), "6"}, {d.Input(0), "245.5"}}) {
